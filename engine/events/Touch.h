@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+/// One finger on the screen, in design points (y upwards).
+class Touch : public Ref {
+public:
+    Touch(int id, Vec2 location) : id_(id), location_(location), start_(location), previous_(location) {}
+    int getId() const { return id_; }
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void moveTo(Vec2 location) { previous_ = location_; location_ = location; }
+
+private:
+    int id_;
+    Vec2 location_, start_, previous_;
+};
+
+}  // namespace engine

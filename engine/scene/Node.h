@@ -1,0 +1,212 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+class Scene;
+
+/// The camera flag every node is seen by unless its mask says otherwise.
+constexpr uint16_t kCameraFlagDefault = 1;
+
+/// Declares the class name the automation protocol reports for a node type.
+#define ENGINE_NODE_TYPE(Name) \
+    const char* getTypeName() const override { return #Name; }
+
+/// A node of the scene graph. A parent owns its children (one reference each);
+/// removing a child stops its actions and timers. Children with equal z-order
+/// keep the order in which they were added. Changing the children while they
+/// are visited is safe: the visit walks a snapshot.
+class Node : public Ref {
+public:
+    static Node* create();
+    Node();
+    ~Node() override;
+    virtual bool init() { return true; }
+    virtual const char* getTypeName() const { return "Node"; }
+
+    // --- tree --------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    /// Depth-first search of the subtree for the first node with this name.
+    Node* findDescendantByName(const std::string& name) const;
+    template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T> T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    /// Children sorted by z-order (then by order of addition).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildrenWithCleanup(bool cleanup);
+    /// The scene this node belongs to while it is running; nullptr otherwise.
+    Scene* getScene() const;
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+
+    // --- geometry ----------------------------------------------------------
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionZ(float z) { positionZ_ = z; }
+    float getPositionZ() const { return positionZ_; }
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    /// Layers and scenes place their origin, not their anchor, at the position.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    virtual void setScaleX(float s) { scaleX_ = s; }
+    virtual void setScaleY(float s) { scaleY_ = s; }
+    /// The uniform scale; scale x when the two differ.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// Clockwise degrees about the z axis.
+    void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+    /// Degrees about the x axis; drawn in perspective by a perspective camera.
+    void setRotationX(float degrees) { rotationX_ = degrees; }
+    float getRotationX() const { return rotationX_; }
+    /// The node's rectangle in its parent's space (axis-aligned bound).
+    Rect getBoundingBox() const;
+
+    /// Transform from this node's space to its parent's.
+    Mat4 getNodeToParentTransform() const;
+    /// Transform from this node's space to world (scene) space.
+    Mat4 getNodeToWorldTransform() const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const { return convertToWorldSpace(nodePoint + getAnchorPointInPoints()); }
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const { return convertToNodeSpace(worldPoint) - getAnchorPointInPoints(); }
+
+    // --- look --------------------------------------------------------------
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    /// True when this node and every ancestor are visible.
+    bool isVisibleInTree() const;
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return opacity_; }
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return color_; }
+    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    void setCascadeColorEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    /// Recomputes displayed opacity and colour from the parent's.
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    /// Which cameras draw this node (a node is drawn by a camera whose flag
+    /// is in its mask).
+    void setCameraMask(uint16_t mask, bool applyChildren = true);
+    uint16_t getCameraMask() const { return cameraMask_; }
+
+    // --- life ---------------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish() {}
+    virtual void onExit();
+    /// Stops every action and timer of the node (called on removal).
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- per-frame update and timers -----------------------------------------
+    /// Calls update(dt) every frame while the node runs.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) {}
+    using TimerCallback = std::function<void(float)>;
+    /// A repeating timer: fires every interval seconds (0: every frame),
+    /// repeat + 1 times (kRepeatForever: until stopped), after a first delay.
+    static constexpr unsigned kRepeatForever = 0xfffffffeu;
+    void schedule(TimerCallback callback, float interval, const std::string& key);
+    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+
+    // --- actions ---------------------------------------------------------------
+    /// Runs the action on this node; the node keeps it until it ends.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- drawing -------------------------------------------------------------
+    /// Draws this node and its subtree; transform maps node space to world.
+    virtual void visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag);
+    virtual void draw(Renderer& renderer, const Mat4& transform) {}
+
+    /// Free-form per-node value for the game (like a user tag).
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+
+protected:
+    virtual void onChildrenChanged() {}
+    void sortChildrenIfNeeded() const;
+
+private:
+    void insertChild(Node* child, int z);
+    void detachChild(Node* child, size_t index, bool cleanup);
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    uint32_t orderOfArrival_ = 0;
+    int localZOrder_ = 0;
+    int tag_ = -1;
+    std::string name_;
+
+    Vec2 position_;
+    float positionZ_ = 0;
+    Vec2 anchorPoint_;
+    bool ignoreAnchor_ = false;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0, rotationX_ = 0;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_, displayedColor_;
+    bool cascadeColor_ = false;
+    uint16_t cameraMask_ = kCameraFlagDefault;
+
+    bool running_ = false;
+    void* userData_ = nullptr;
+};
+
+}  // namespace engine
