@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+/// The command line of `bubble`, shared by the desktop program and the
+/// headless driver.
+struct Options {
+    bool headless = false;
+    std::optional<uint32_t> seed;
+    std::optional<std::string> clock;      // "YYYY-MM-DDTHH:MM:SS"
+    std::optional<std::string> store;      // store file
+    std::vector<std::string> contentDirs;  // in front of the built content
+    int width = 800, height = 1280;        // frame size in pixels
+    std::string render = "null";           // "null" | "gl" (headless only)
+    std::optional<int> level;              // --level N
+    std::string scene = "title";           // "title" | "empty"
+    std::optional<std::string> logFile;
+    bool bot = false;                      // --bot: the level bot plays
+};
+
+/// Parses argv; on a bad option returns nullopt and sets error.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+}  // namespace runner
