@@ -1,0 +1,57 @@
+#include "cells/AnimationPool.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+
+AnimationPool* AnimationPool::getInstance() {
+    static AnimationPool* pool = new AnimationPool();
+    return pool;
+}
+
+Animations* AnimationPool::getAnAnimations(GAME_EFF_TYPE type) {
+    for (Animations* effect : effects) {
+        if (!effect->inUse && effect->kind == type) {
+            effect->inUse = true;
+            return effect;
+        }
+    }
+    Animations* effect = Animations::createWithType(type);
+    if (!effect) return nullptr;
+    if (type == GAME_EFF_NONE) effect->retain();  // the list holds every entry it lists
+    effect->inUse = true;
+    effects.push_back(effect);
+    return effect;
+}
+
+void AnimationPool::preCreate(GAME_EFF_TYPE type, int count) {
+    effects.reserve(effects.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Animations* effect = Animations::createWithType(type);
+        if (!effect) continue;
+        if (type == GAME_EFF_NONE) effect->retain();
+        effects.push_back(effect);
+    }
+}
+
+void AnimationPool::releaseAll() {
+    std::vector<Animations*> list;
+    list.swap(effects);
+    for (Animations* effect : list) {
+        effect->inUse = false;
+        effect->removeFromParent();
+        effect->release();
+    }
+}
+
+void AnimationPool::sizeCircleTo(engine::Node* node) {
+    if (!node) return;
+    float width = node->getContentSize().width;
+    if (width <= 0) return;  // nothing to measure (a missing picture)
+    node->setScale(engine::Director::getInstance().getVisibleSize().width / 12.f / width);
+}
+
+int AnimationPool::countOfKind(GAME_EFF_TYPE type) const {
+    int n = 0;
+    for (const Animations* effect : effects) n += effect->kind == type ? 1 : 0;
+    return n;
+}
