@@ -228,16 +228,12 @@ void BubbleClear::moveCarmera() {
              if (engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
                  engine::AudioEngine::getInstance().playEffect("Sounds/bird2.mp3");
              bird->runAction(engine::Sequence::create(
-                 {engine::EaseSineOut::create(engine::Spawn::create(
-                      {engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, gg.H / 2.f}), engine::ScaleTo::create(1.f, -1.5f, 1.5f)})),
-                  engine::EaseSineIn::create(engine::Spawn::create(
-                      {engine::MoveTo::create(0.5f, {gg.W + 50.f, gg.H / 2.f - 100.f}), engine::ScaleTo::create(0.5f, -1.f, 1.f)})),
+                 {engine::Spawn::create({engine::EaseSineOut::create(engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, gg.H / 2.f})), engine::EaseSineOut::create(engine::ScaleTo::create(1.f, -1.5f, 1.5f))}),
+                  engine::Spawn::create({engine::EaseSineIn::create(engine::MoveTo::create(0.5f, {gg.W + 50.f, gg.H / 2.f - 100.f})), engine::EaseSineIn::create(engine::ScaleTo::create(0.5f, -1.f, 1.f))}),
                   engine::RemoveSelf::create()}));
              picture->runAction(engine::Sequence::create(
-                 {engine::EaseSineOut::create(engine::Spawn::create(
-                      {engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, gg.H / 2.f - 30.f}), engine::ScaleTo::create(1.f, 1.5f)})),
-                  engine::EaseSineIn::create(engine::Spawn::create(
-                      {engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, 170.f}), engine::ScaleTo::create(1.5f, 1.f)})),
+                 {engine::Spawn::create({engine::EaseSineOut::create(engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, gg.H / 2.f - 30.f})), engine::EaseSineOut::create(engine::ScaleTo::create(1.f, 1.5f))}),
+                  engine::Spawn::create({engine::EaseSineIn::create(engine::MoveTo::create(1.f, {gg.W / 2.f + 200.f, 170.f})), engine::EaseSineIn::create(engine::ScaleTo::create(1.5f, 1.f))}),
                   engine::CallFunc::create([this, host, picture] {
                       inputEnabled = true;
                       if (nextBox) {

@@ -47,7 +47,7 @@ TEST(AimCone, AcceptsUpTo67Point5DegreesEitherSide) {
 }
 
 TEST(AimPath, OneLegPerBouncePointAndNoLegPastTheTop) {
-    AimPath path = aimAt({500, 600});
+    AimPath path = aimAt({700, 400});
     ASSERT_GE(path.points.size(), 3u);
     EXPECT_EQ(path.legs.size(), path.points.size() - 1);
     EXPECT_EQ(path.points[0], launcherPoint(kGeometry));
@@ -65,7 +65,7 @@ TEST(AimPath, OneLegPerBouncePointAndNoLegPastTheTop) {
     EXPECT_FLOAT_EQ(path.legs[1].a, -path.legs[0].a);
 
     // A scrolled board raises the top limit and lengthens the path.
-    AimPath scrolled = aimAt({500, 600}, 2000);
+    AimPath scrolled = aimAt({700, 400}, 2000);
     EXPECT_GT(scrolled.points.size(), path.points.size());
     EXPECT_GT(scrolled.points.back().y, kGeometry.H + 2000);
 }
