@@ -17,6 +17,11 @@ HeadlessDriver::HeadlessDriver(std::unique_ptr<engine::Renderer> renderer, std::
     clockWasSet();
 }
 
+HeadlessDriver::~HeadlessDriver() {
+    engine::Director& director = engine::Director::getInstance();
+    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
+}
+
 int HeadlessDriver::run(std::istream& in) {
     std::string line;
     while (!quitRequested_ && std::getline(in, line)) {
@@ -60,7 +65,6 @@ void HeadlessDriver::runFrame() {
 void HeadlessDriver::shutdown() {
     if (engine::Application* app = engine::Application::getInstance()) app->applicationWillTerminate();
     engine::Director::getInstance().end();
-    engine::Director::getInstance().setRenderer(nullptr);
     engine::KeyValueStore::getInstance().close();
 }
 

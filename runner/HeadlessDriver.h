@@ -18,6 +18,11 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
     HeadlessDriver(std::unique_ptr<engine::Renderer> renderer, std::FILE* out);
+    /// Takes the renderer back from the Director, which must not draw with it
+    /// once it is gone.
+    ~HeadlessDriver() override;
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     /// Answers requests until quit or the end of input (which counts as quit);
     /// then runs the destruction callback. Returns the exit code.
