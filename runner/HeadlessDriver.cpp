@@ -53,13 +53,16 @@ void HeadlessDriver::clockWasSet() {
 
 void HeadlessDriver::runFrame() {
     ++frames_;
+    // In the background the frame loop stands still, but time passes, as on
+    // a phone.
+    if (!inBackground_) engine::Director::getInstance().mainLoop(1.0f / kFramesPerSecond);
+
+    // The frame loop moves the device clock by its (float) frame time; set it
+    // to the exact time after every frame so that a day of frames still ends
+    // on the second, and so that it moves in the background too.
     engine::DeviceClock& clock = engine::DeviceClock::getInstance();
     double target = clockBaseSeconds_ + static_cast<double>(frames_ - clockBaseFrame_) / kFramesPerSecond;
     clock.advance(target - clock.nowSeconds());
-
-    // In the background the frame loop stands still, but time passes (the
-    // device clock above still moves), as on a phone.
-    if (!inBackground_) engine::Director::getInstance().mainLoop(1.0f / kFramesPerSecond);
 }
 
 void HeadlessDriver::shutdown() {

@@ -129,6 +129,10 @@ TEST_F(ProtocolTest, DeviceClockMovesWithTheVirtualClockAndSetClock) {
     driver.request("{\"op\":\"advance\",\"seconds\":1800}");
     EXPECT_EQ(clock(), "2026-03-02T00:30:00");
     EXPECT_TRUE(isOk(driver.request("{\"op\":\"app\",\"event\":\"foreground\"}")));
+
+    // A whole day of frames still ends on the second.
+    driver.request("{\"op\":\"advance\",\"seconds\":86400}");
+    EXPECT_EQ(clock(), "2026-03-03T00:30:00");
 }
 
 TEST_F(ProtocolTest, StoreValuesHoldWithinARunAndAcrossRuns) {
