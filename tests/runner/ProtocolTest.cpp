@@ -238,6 +238,7 @@ TEST_F(ProtocolTest, StartUpRefusesBadOptionsAndScenesNotBuiltYet) {
         {{"--headless", "--level", "2", "--scene", "empty"}, "--level and --scene"},
         {{"--headless", "--content", "/no/such/dir"}, "--content '/no/such/dir'"},
         {{"--headless", "--seed"}, "--seed needs a value"},
+        {{"--headless", "--scene", "empty", store, "--log", "/no/such/dir/log.txt"}, "cannot write the log file"},
         {{"--headless", "--fly"}, "unknown option --fly"},
         {{"--headless", "level1"}, "unexpected argument 'level1'"},
     };
