@@ -47,7 +47,6 @@ BubbleClear::~BubbleClear() {
 }
 
 bool BubbleClear::initWithLevel(int level) {
-    GridGeometry g = geometry();
     levelNumber = level;
     shotFired = won = false;
     collected = target = comboCount = chainLevel = 0;
@@ -65,6 +64,7 @@ bool BubbleClear::initWithLevel(int level) {
 
     AnimationPool::getInstance()->board = this;
 
+    LevelFiles::beginLevel();
     setDeadPop();
     initMap();
     initActor();
@@ -73,7 +73,6 @@ bool BubbleClear::initWithLevel(int level) {
     initUI();
     score = 0;
     winLayer();
-    (void)g;
     return true;
 }
 

@@ -46,9 +46,11 @@ bool BubbleNode::initWithLevel(int level) {
         specialLists[entry.row][entry.col].push_back(entry.type);
     }
 
-    std::vector<std::vector<std::string>> layouts = LevelFiles::readLayouts(level);
+    bool fileOk = false;
+    std::vector<std::vector<std::string>> layouts = LevelFiles::readLayouts(level, LevelFiles::kLayoutFile, &fileOk);
     if (layouts.empty()) {
-        engine::log("level file %s: no layout for level %d; the board is empty", LevelFiles::kLayoutFile, level);
+        if (fileOk)
+            engine::log("level file %s: no layout for level %d; the board is empty", LevelFiles::kLayoutFile, level);
         initMap({});
     }
     for (const auto& rows : layouts) initMap(rows);

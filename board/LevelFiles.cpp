@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 
 #include <tinyxml2.h>
 
@@ -12,20 +14,31 @@ namespace LevelFiles {
 
 namespace {
 
+std::set<std::string>& reportedFaults() {
+    static std::set<std::string> faults;
+    return faults;
+}
+
+/// One line per file and fault since beginLevel().
+void reportFault(const std::string& line) {
+    if (reportedFaults().insert(line).second) engine::log("%s", line.c_str());
+}
+
 /// Parses the file whole; nullptr root (after one log line) when the file is
 /// missing, is not XML, or has no root element.
 const tinyxml2::XMLElement* openRoot(tinyxml2::XMLDocument& doc, const char* path) {
     std::optional<std::string> text = engine::FileUtils::getInstance().getStringFromFile(path);
     if (!text) {
-        engine::log("level file %s: missing or unreadable", path);
+        reportFault(std::string("level file ") + path + ": missing or unreadable");
         return nullptr;
     }
     if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-        engine::log("level file %s: malformed XML (%s, line %d)", path, doc.ErrorName(), doc.ErrorLineNum());
+        reportFault(std::string("level file ") + path + ": malformed XML (" + doc.ErrorName() + ", line " +
+                    std::to_string(doc.ErrorLineNum()) + ")");
         return nullptr;
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement();
-    if (!root) engine::log("level file %s: no root element", path);
+    if (!root) reportFault(std::string("level file ") + path + ": no root element");
     return root;
 }
 
@@ -42,10 +55,13 @@ int intValue(const tinyxml2::XMLAttribute* attribute) {
 
 }  // namespace
 
-std::vector<std::vector<std::string>> readLayouts(int level, const char* path) {
+void beginLevel() { reportedFaults().clear(); }
+
+std::vector<std::vector<std::string>> readLayouts(int level, const char* path, bool* fileOk) {
     std::vector<std::vector<std::string>> layouts;
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (fileOk) *fileOk = root != nullptr;
     if (!root) return layouts;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         if (!levelMatches(entry, level)) continue;

@@ -15,9 +15,14 @@ inline constexpr const char* kSpecialFile = "xml/levelSpecial.xml";
 inline constexpr const char* kScoreFile = "xml/BubbleScore.xml";
 inline constexpr const char* kPresetFile = "xml/PopDead.xml";
 
+/// Starts the reading of one level: each file's fault is logged once from
+/// here on, however many readers open it.
+void beginLevel();
+
 /// The row strings of every level element of the layout file whose "level"
 /// matches, one list per element, in document order.
-std::vector<std::vector<std::string>> readLayouts(int level, const char* path = kLayoutFile);
+/// fileOk (when given) tells whether the file itself could be read.
+std::vector<std::vector<std::string>> readLayouts(int level, const char* path = kLayoutFile, bool* fileOk = nullptr);
 
 struct SpecialEntry {
     int row = 0;

@@ -2,6 +2,7 @@
 
 #include "board/BubbleNode.h"
 #include "board/GridGeometry.h"
+#include "board/LevelFiles.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@ namespace {
 class LevelLoadTest : public boardtest::BoardFixture {
 protected:
     BubbleNode* load(int level) {
+        LevelFiles::beginLevel();
         BubbleNode* node = BubbleNode::createWithLevel(level);
         scene()->addChild(node);
         return node;

@@ -16,6 +16,7 @@ protected:
         engine::FileUtils::getInstance().resetRoots();
         engine::FileUtils::getInstance().addContentRoot(std::string(BUBBLE_TEST_DATA) + "/board/" + folder);
         engine::takeLogLines();
+        LevelFiles::beginLevel();
     }
     void TearDown() override { engine::FileUtils::getInstance().resetRoots(); }
 };
