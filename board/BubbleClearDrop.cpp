@@ -1,0 +1,91 @@
+#include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
+#include "board/FallingBody.h"
+#include "cells/PopCell.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Random.h"
+#include "level_ui/WinLayer.h"
+
+// The hanging check: everything still held by the top row or by a nail is
+// marked by flood fill; every other cell leaves the grid at once and falls,
+// is freed (birds), shatters in place (stones) or is carried off by its bat.
+
+void BubbleClear::markHanging(PopCell* cell) {
+    for (PopCell* n : getNear6Pop(cell)) {
+        // A neighbour marked deeper in the fill has been filled from already.
+        if (n->visited) continue;
+        n->hanging = true;
+        n->visited = true;
+        markHanging(n);
+    }
+}
+
+void BubbleClear::findBubbleToDrop() {
+    if (!cellLayer) return;
+    for (auto& row : cellLayer->grid)
+        for (PopCell* cell : row)
+            if (cell) {
+                cell->setHanging(false);
+                cell->visited = false;
+            }
+
+    bool nails = cellLayer->presenceFlags[PRESENT_NAIL];
+    for (int r = 0; r < BubbleNode::kRows; ++r) {
+        for (int c = 0; c < BubbleNode::kCols; ++c) {
+            PopCell* cell = cellLayer->grid[r][c];
+            if (!cell) continue;
+            if (r == 0) {
+                cell->setHanging(true);
+                markHanging(cell);
+            }
+            if (nails && cell->hasNail && !getNear6Pop(cell).empty()) {
+                cell->setHanging(true);
+                markHanging(cell);
+            }
+        }
+    }
+
+    GridGeometry g = geometry();
+    float d = 0;
+    for (int r = 0; r < BubbleNode::kRows; ++r) {
+        for (int c = 0; c < BubbleNode::kCols; ++c) {
+            PopCell* cell = cellLayer->grid[r][c];
+            if (!cell || cell->hanging) continue;
+            if (cell->hasBat) {
+                doBat(cell);
+            } else if (cell->isBird) {
+                RemoveBirds(cell);
+                cell->clearBubble();
+                cellLayer->setCell(r, c, nullptr);
+            } else if (cell->kind == 's') {
+                cell->clearBubble();
+                cellLayer->setCell(r, c, nullptr);
+            } else {
+                if (winDialog) ++winDialog->droppedCount;
+                FallingBodyDef body;
+                body.radius = g.R();
+                body.restitution = 1.5f;
+                body.density = 0.5f;
+                body.mass = 1.f;
+                body.category = 1;
+                body.collisionMask = 4;
+                int u = engine::randomInt(0, 400);
+                int v = engine::randomInt(0, 200);
+                body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
+                FallingBody::add(cell, body);
+                if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);
+                cell->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f + d), engine::CallFunc::create([cell] {
+                                                              FallingBody::makeStatic(cell);
+                                                              cell->noVoiceClear();
+                                                          })}));
+                d += 0.01f;
+                cellLayer->setCell(r, c, nullptr);
+            }
+        }
+    }
+    if (d != 0 && engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
+        engine::AudioEngine::getInstance().playEffect("Sounds/jichuxiao.mp3");
+    autoMove();
+}
