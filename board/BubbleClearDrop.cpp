@@ -48,7 +48,7 @@ void BubbleClear::findBubbleToDrop() {
     }
 
     GridGeometry g = geometry();
-    float d = 0;
+    int fallen = 0;  // each one clears 0.01 s after the one before it
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];
@@ -76,16 +76,16 @@ void BubbleClear::findBubbleToDrop() {
                 body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
                 FallingBody::add(cell, body);
                 if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);
-                cell->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f + d), engine::CallFunc::create([cell] {
+                cell->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f + 0.01f * fallen), engine::CallFunc::create([cell] {
                                                               FallingBody::makeStatic(cell);
                                                               cell->noVoiceClear();
                                                           })}));
-                d += 0.01f;
+                ++fallen;
                 cellLayer->setCell(r, c, nullptr);
             }
         }
     }
-    if (d != 0 && engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
+    if (fallen > 0 && engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
         engine::AudioEngine::getInstance().playEffect("Sounds/jichuxiao.mp3");
     autoMove();
 }
