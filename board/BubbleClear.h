@@ -115,6 +115,9 @@ public:
     void updateWin(float dt);
     void bonusBurst(PopCell* bubble);
     void openOutOfMoves();
+    /// Where the level's dialogs go: the host layer (the board itself when
+    /// it runs on its own, in tests and benchmarks).
+    engine::Node* dialogParent();
     /// The goal check a turntable asks for one second after it turned.
     void turntableGoalCheck();
     /// The bonus bubble's launch angle for the steps left.

@@ -71,9 +71,8 @@ void BubbleClear::winByClearing() {
     }
     won = true;
     inputEnabled = false;
-    if (AnimationPool::getInstance()->host)
-        if (auto* settings = dynamic_cast<SetLayer*>(AnimationPool::getInstance()->host->getChildByTag(kSettingsTag)))
-            if (!settings->isClosing()) settings->closeAction();
+    if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
+        if (!settings->isClosing()) settings->closeAction();
     runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::CallFunc::create([this] { winAction(); })}));
 }
 
@@ -104,9 +103,8 @@ void BubbleClear::winByFalling() {
     }
     won = true;
     inputEnabled = false;
-    if (AnimationPool::getInstance()->host)
-        if (auto* settings = dynamic_cast<SetLayer*>(AnimationPool::getInstance()->host->getChildByTag(kSettingsTag)))
-            if (!settings->isClosing()) settings->closeAction();
+    if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
+        if (!settings->isClosing()) settings->closeAction();
     runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::CallFunc::create([this] { winAction(); })}));
 }
 
@@ -124,7 +122,7 @@ void BubbleClear::turntableGoalCheck() {
 void BubbleClear::winAction() {
     GridGeometry g = geometry();
     AnimationPool* pool = AnimationPool::getInstance();
-    if (pool->host) pool->host->removeChildByTag(kOutOfMovesTag);
+    dialogParent()->removeChildByTag(kOutOfMovesTag);
     if (nextBubble) nextBubble->setVisible(false);
     colouredRibbon({g.W, g.D()}, M_PI / 2, 3 * M_PI / 4, 2500, 500, 50);
     colouredRibbon({0, g.D()}, M_PI / 2, M_PI / 4, 2500, 500, 50);
@@ -267,12 +265,15 @@ void BubbleClear::bonusBurst(PopCell* bubble) {
          engine::Sequence::create({engine::DelayTime::create(0.7f), engine::ScaleTo::create(0.2f, 0.7f), engine::Hide::create()})}));
 }
 
-void BubbleClear::openOutOfMoves() {
+engine::Node* BubbleClear::dialogParent() {
     AnimationPool* pool = AnimationPool::getInstance();
+    return pool->host ? static_cast<engine::Node*>(pool->host) : this;
+}
+
+void BubbleClear::openOutOfMoves() {
     std::string goalText = progressLabel ? CellArt::labelText(progressLabel) : std::string();
     StepLayer* dialog = StepLayer::createWithType(goalType, goalText);
-    if (pool->host) pool->host->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
-    else addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
+    dialogParent()->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
     // The advert side is asked to have interstitial 3 ready (advert bridge).
     engine::log("loadInterstitial %d", 3);
 }
