@@ -1,6 +1,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/FallingBody.h"
+#include "board/TimedCalls.h"
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -49,6 +50,7 @@ void BubbleClear::findBubbleToDrop() {
 
     GridGeometry g = geometry();
     int fallen = 0;  // each one clears 0.01 s after the one before it
+    TimedCalls* clears = TimedCalls::create();
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];
@@ -76,15 +78,19 @@ void BubbleClear::findBubbleToDrop() {
                 body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
                 FallingBody::add(cell, body);
                 if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);
-                cell->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f + 0.01f * fallen), engine::CallFunc::create([cell] {
-                                                              FallingBody::makeStatic(cell);
-                                                              cell->noVoiceClear();
-                                                          })}));
+                engine::RefPtr<PopCell> hold(cell);
+                clears->add(1.0f + 0.01f * fallen, [hold] {
+                    // A cell that left the scene meanwhile has nothing to clear.
+                    if (!hold->isRunning()) return;
+                    FallingBody::makeStatic(hold.get());
+                    hold->noVoiceClear();
+                });
                 ++fallen;
                 cellLayer->setCell(r, c, nullptr);
             }
         }
     }
+    if (!clears->empty()) runAction(clears);
     if (fallen > 0 && engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
         engine::AudioEngine::getInstance().playEffect("Sounds/jichuxiao.mp3");
     autoMove();

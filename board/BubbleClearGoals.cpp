@@ -4,6 +4,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/FallingBody.h"
+#include "board/TimedCalls.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
 #include "cells/PopCell.h"
@@ -58,17 +59,21 @@ void BubbleClear::recountBirds(bool clearMarks) {
 
 void BubbleClear::winByClearing() {
     playSound("Sounds/allClear.mp3");
+    TimedCalls* bursts = TimedCalls::create();
     if (cellLayer) {
         for (int r = 0; r < BubbleNode::kRows; ++r) {
             for (int c = 0; c < BubbleNode::kCols; ++c) {
                 PopCell* cell = cellLayer->grid[r][c];
                 if (!cell) continue;
                 cellLayer->setCell(r, c, nullptr);
-                cell->runAction(engine::Sequence::create(
-                    {engine::DelayTime::create(0.02f * r), engine::CallFunc::create([cell] { cell->noVoiceClear(); })}));
+                engine::RefPtr<PopCell> hold(cell);
+                bursts->add(0.02f * r, [hold] {
+                    if (hold->isRunning()) hold->noVoiceClear();
+                });
             }
         }
     }
+    if (!bursts->empty()) runAction(bursts);
     won = true;
     inputEnabled = false;
     if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
@@ -78,6 +83,7 @@ void BubbleClear::winByClearing() {
 
 void BubbleClear::winByFalling() {
     GridGeometry g = geometry();
+    TimedCalls* bursts = TimedCalls::create();
     if (cellLayer) {
         for (int r = 0; r < BubbleNode::kRows; ++r) {
             for (int c = 0; c < BubbleNode::kCols; ++c) {
@@ -93,14 +99,17 @@ void BubbleClear::winByFalling() {
                 int v = engine::randomInt(0, 200);
                 body.velocity = {static_cast<float>(u), static_cast<float>(v)};
                 FallingBody::add(cell, body);
-                cell->runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([cell] {
-                                                              FallingBody::makeStatic(cell);
-                                                              cell->clearBubble();
-                                                          })}));
+                engine::RefPtr<PopCell> hold(cell);
+                bursts->add(1.f, [hold] {
+                    if (!hold->isRunning()) return;
+                    FallingBody::makeStatic(hold.get());
+                    hold->clearBubble();
+                });
                 cellLayer->setCell(r, c, nullptr);
             }
         }
     }
+    if (!bursts->empty()) runAction(bursts);
     won = true;
     inputEnabled = false;
     if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))

@@ -15,29 +15,35 @@ constexpr float kShotSpeed = 2500.f;  // points per second
 constexpr float kLauncherY = 270.f;
 constexpr int kCellZ = 1;
 
-/// The ripple of one cell in one action: out by the push in 0.1 s, back by
-/// 1.5 times the push in 0.15 s, home in 0.2 s; then the cell may ripple
-/// again. One action per cell keeps a ripple of a full board cheap.
+/// One ripple of the whole board in one action: every cell moves out by
+/// its push in 0.1 s, back by 1.5 times the push in 0.15 s and home in
+/// 0.2 s, and may then ripple again. One action for all cells keeps the
+/// ripple of a full board cheap; each cell is held while it moves, and one
+/// that left the scene is left alone.
 class RippleAction : public engine::ActionInterval {
 public:
-    RippleAction(PopCell* cell, engine::Vec2 home, engine::Vec2 push) : cell_(cell), home_(home), push_(push) {
-        initWithDuration(0.45f);
-    }
+    struct Wave {
+        engine::RefPtr<PopCell> cell;
+        engine::Vec2 home, push;
+    };
+    explicit RippleAction(std::vector<Wave> waves) : waves_(std::move(waves)) { initWithDuration(0.45f); }
     void update(float t) override {
         float s = t * 0.45f;
-        engine::Vec2 p;
-        if (s <= 0.1f) p = home_ + push_ * (s / 0.1f);
-        else if (s <= 0.25f) p = home_ + push_ - push_ * (1.5f * (s - 0.1f) / 0.15f);
-        else p = home_ - push_ * 0.5f + push_ * (0.5f * (s - 0.25f) / 0.2f);
-        if (t >= 1.f) p = home_;
-        target_->setPosition(p);
-        if (t >= 1.f) cell_->rippling = false;
+        for (const Wave& w : waves_) {
+            if (!w.cell->isRunning()) continue;
+            engine::Vec2 p;
+            if (t >= 1.f) p = w.home;
+            else if (s <= 0.1f) p = w.home + w.push * (s / 0.1f);
+            else if (s <= 0.25f) p = w.home + w.push - w.push * (1.5f * (s - 0.1f) / 0.15f);
+            else p = w.home - w.push * 0.5f + w.push * (0.5f * (s - 0.25f) / 0.2f);
+            w.cell->setPosition(p);
+            if (t >= 1.f) w.cell->rippling = false;
+        }
     }
-    engine::Action* clone() const override { return new RippleAction(cell_, home_, push_); }
+    engine::Action* clone() const override { return new RippleAction(waves_); }
 
 private:
-    PopCell* cell_;
-    engine::Vec2 home_, push_;
+    std::vector<Wave> waves_;
 };
 }  // namespace
 
@@ -125,6 +131,7 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     if (!landed || !cellLayer) return;
     float h = geometry().H;
     engine::Vec2 origin = landed->getPosition();
+    std::vector<RippleAction::Wave> waves;
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];
@@ -138,9 +145,11 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
             else angle = std::atan(dy / dx) + (dx < 0 ? M_PI : 0);
             double s = (h - g) / 100.0;
             engine::Vec2 push{static_cast<float>(std::cos(angle) * s), static_cast<float>(std::sin(angle) * s)};
-            auto* ripple = new RippleAction(cell, cell->getPosition(), push);
-            ripple->autorelease();
-            cell->runAction(ripple);
+            waves.push_back({cell, cell->getPosition(), push});
         }
     }
+    if (waves.empty()) return;
+    auto* ripple = new RippleAction(std::move(waves));
+    ripple->autorelease();
+    runAction(ripple);
 }

@@ -1,88 +1,122 @@
 #include "board/FallingBody.h"
 
-#include "engine/actions/Action.h"
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 
 // The bodies of falling bubbles, bonus bubbles and confetti. None of them
 // can collide (their masks name a category no body has), so a body is its
-// velocity under gravity, with optional damping and spin; a per-node action
-// integrates it every frame and dies with its node.
+// velocity under gravity, with optional damping and spin. One world steps
+// them all once per frame; a body whose node has left the scene is dropped
+// at the next step, and its node is held until then.
 
 namespace {
 
-constexpr int kBodyActionTag = 0x50D7;
-int moving = 0;
-
-class BodyAction : public engine::Action {
-public:
-    explicit BodyAction(const FallingBodyDef& def) : def_(def), velocity_(def.velocity) { ++moving; }
-    ~BodyAction() override {
-        if (!stopped_) --moving;
-    }
-    void step(float dt) override {
-        if (!target_ || stopped_) return;
-        velocity_.y += FallingBody::kGravityY * dt;
-        if (damping_ > 0) velocity_ = velocity_ * (1.f / (1.f + dt * damping_));
-        engine::Vec2 p = target_->getPosition();
-        target_->setPosition(p + velocity_ * dt);
-        if (spin_ != 0) target_->setRotation(target_->getRotation() + spin_ * dt);
-    }
-    void stop() override {
-        if (!stopped_) --moving;
-        stopped_ = true;
-        engine::Action::stop();
-    }
-    bool isDone() const override { return stopped_; }
-    engine::Action* clone() const override { return new BodyAction(def_); }
-
-    FallingBodyDef def_;
-    engine::Vec2 velocity_;
-    float damping_ = 0;
-    float spin_ = 0;
-    bool stopped_ = false;
+struct Body {
+    engine::RefPtr<engine::Node> node;
+    engine::Vec2 velocity;
+    float damping = 0;
+    float spin = 0;
 };
 
-BodyAction* bodyOf(const engine::Node* node) {
-    if (!node) return nullptr;
-    return dynamic_cast<BodyAction*>(node->getActionByTag(kBodyActionTag));
-}
+class World {
+public:
+    /// Lives for the process; never destroyed, so no node is released
+    /// after the engine has gone at exit.
+    static World& get() {
+        static World* world = new World();
+        return *world;
+    }
+
+    Body* find(const engine::Node* node) {
+        auto it = index_.find(node);
+        return it == index_.end() ? nullptr : &bodies_[it->second];
+    }
+
+    void add(engine::Node* node, engine::Vec2 velocity) {
+        if (Body* body = find(node)) {
+            *body = Body{body->node, velocity};
+            return;
+        }
+        index_[node] = bodies_.size();
+        bodies_.push_back(Body{node, velocity});
+        keepStepping();
+    }
+
+    void remove(const engine::Node* node) {
+        auto it = index_.find(node);
+        if (it == index_.end()) return;
+        size_t i = it->second;
+        index_.erase(it);
+        if (i + 1 != bodies_.size()) {
+            bodies_[i] = std::move(bodies_.back());
+            index_[bodies_[i].node.get()] = i;
+        }
+        bodies_.pop_back();
+    }
+
+    int count() const { return static_cast<int>(bodies_.size()); }
+
+private:
+    void keepStepping() {
+        engine::Scheduler& scheduler = engine::Director::getInstance().getScheduler();
+        if (scheduler.isScheduled(this, kKey)) return;
+        scheduler.schedule(this, nullptr, [this](float dt) { step(dt); }, 0, engine::Scheduler::kRepeatForever, 0, kKey);
+    }
+
+    void step(float dt) {
+        for (size_t i = 0; i < bodies_.size();) {
+            Body& b = bodies_[i];
+            if (!b.node->isRunning()) {
+                remove(b.node.get());
+                continue;
+            }
+            b.velocity.y += FallingBody::kGravityY * dt;
+            if (b.damping > 0) b.velocity = b.velocity * (1.f / (1.f + dt * b.damping));
+            b.node->setPosition(b.node->getPosition() + b.velocity * dt);
+            if (b.spin != 0) b.node->setRotation(b.node->getRotation() + b.spin * dt);
+            ++i;
+        }
+    }
+
+    static constexpr const char* kKey = "fallingBodies";
+    std::vector<Body> bodies_;
+    std::unordered_map<const engine::Node*, size_t> index_;
+};
 
 }  // namespace
 
 namespace FallingBody {
 
 void add(engine::Node* node, const FallingBodyDef& def) {
-    if (!node) return;
-    if (BodyAction* old = bodyOf(node)) node->stopAction(old);
-    auto* body = new BodyAction(def);
-    body->autorelease();
-    body->setTag(kBodyActionTag);
-    node->runAction(body);
+    if (node) World::get().add(node, def.velocity);
 }
 
-bool has(const engine::Node* node) { return bodyOf(node) != nullptr; }
+bool has(const engine::Node* node) { return World::get().find(node) != nullptr; }
 
-void makeStatic(engine::Node* node) {
-    if (BodyAction* body = bodyOf(node)) node->stopAction(body);
-}
+void makeStatic(engine::Node* node) { World::get().remove(node); }
 
 void setVelocity(engine::Node* node, engine::Vec2 v) {
-    if (BodyAction* body = bodyOf(node)) body->velocity_ = v;
+    if (Body* body = World::get().find(node)) body->velocity = v;
 }
 
 engine::Vec2 velocity(const engine::Node* node) {
-    BodyAction* body = bodyOf(node);
-    return body ? body->velocity_ : engine::Vec2();
+    Body* body = World::get().find(node);
+    return body ? body->velocity : engine::Vec2();
 }
 
 void setLinearDamping(engine::Node* node, float damping) {
-    if (BodyAction* body = bodyOf(node)) body->damping_ = damping;
+    if (Body* body = World::get().find(node)) body->damping = damping;
 }
 
 void setAngularVelocity(engine::Node* node, float degreesPerSecond) {
-    if (BodyAction* body = bodyOf(node)) body->spin_ = degreesPerSecond;
+    if (Body* body = World::get().find(node)) body->spin = degreesPerSecond;
 }
 
-int movingCount() { return moving; }
+int movingCount() { return World::get().count(); }
 
 }  // namespace FallingBody
