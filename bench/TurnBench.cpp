@@ -61,7 +61,6 @@ struct TurnFigures {
     double total = 0;
     double worstFrame = 0;
     int frames = 0;
-    int fallen = 0;
 };
 
 TurnFigures playTurn(BubbleClear* board, bool shoot) {
@@ -92,9 +91,7 @@ TurnFigures playTurn(BubbleClear* board, bool shoot) {
         f.worstFrame = std::max(f.worstFrame, b - a);
         ++f.frames;
         if (getenv("TURN_DEBUG")) fprintf(stderr, "frame %d %.3f ms run=%d ot=%.3f low=%d\n", f.frames, (b - a) * 1e3, board->turnRunning, board->overTime, board->cellLayer->lowestOccupiedRow());
-        if (getenv("TURN_DEBUG") && f.frames == 43) fprintf(stderr, "combo %d won %d cur %c tgt %d col %d\n", board->comboCount, board->won, board->currentBubble ? board->currentBubble->kind : '-', board->target, board->collected);
     }
-    f.fallen = board->winDialog ? 0 : 0;
     return f;
 }
 
@@ -104,16 +101,30 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
     director.setRenderer(&renderer);
     director.setFrameSize(engine::Size(800, 1280));
     engine::seedRandom(1);
-    double total = 0, worst = 0, quiet = 0;
-    int frames = 0, runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto oneBoard = [&]() {
         engine::Scene* scene = engine::Scene::create();
         director.runWithScene(scene);
         director.applyPendingScene();
         BubbleClear* board = fullBoard(scene);
         director.mainLoop(kFrame);
         engine::takeLogLines();
+        return board;
+    };
+    auto endBoard = [&]() {
+        director.end();
+        engine::AutoreleasePool::getInstance().drain();
+        AnimationPool::getInstance()->releaseAll();
+    };
+    // One turn first, untimed: the figures are those of a warm process.
+    playTurn(oneBoard(), true);
+    endBoard();
+
+    double total = 0, worst = 0, quiet = 0;
+    std::vector<double> worstFrames;
+    int frames = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BubbleClear* board = oneBoard();
         state.ResumeTiming();
 
         TurnFigures f = playTurn(board, true);
@@ -122,18 +133,13 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
         if (board->cellLayer->lowestOccupiedRow() != 0) state.SkipWithError("the board did not drop");
         total += f.total;
         worst = std::max(worst, f.worstFrame);
+        worstFrames.push_back(f.worstFrame);
         frames = f.frames;
         ++runs;
-        director.end();
-        engine::AutoreleasePool::getInstance().drain();
-        AnimationPool::getInstance()->releaseAll();
+        endBoard();
 
         // The same number of frames on the same board without the shot.
-        scene = engine::Scene::create();
-        director.runWithScene(scene);
-        director.applyPendingScene();
-        board = fullBoard(scene);
-        director.mainLoop(kFrame);
+        board = oneBoard();
         TurnFigures q;
         for (int i = 0; i < frames; ++i) {
             double a = cpuSeconds();
@@ -141,15 +147,15 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
             q.total += cpuSeconds() - a;
         }
         quiet += q.total;
-        director.end();
-        engine::AutoreleasePool::getInstance().drain();
-        AnimationPool::getInstance()->releaseAll();
+        endBoard();
         state.ResumeTiming();
     }
     state.counters["turn_ms"] = total / runs * 1e3;
     state.counters["quiet_frames_ms"] = quiet / runs * 1e3;
     state.counters["logic_ms"] = (total - quiet) / runs * 1e3;
     state.counters["worst_frame_ms"] = worst * 1e3;
+    std::sort(worstFrames.begin(), worstFrames.end());
+    state.counters["median_worst_frame_ms"] = worstFrames[worstFrames.size() / 2] * 1e3;
     state.counters["frames"] = frames;
     director.setRenderer(nullptr);
 }
@@ -157,3 +163,66 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TurnWorstFullBoard)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TurnWorstFullBoard)->Name("TurnProfile")->Unit(benchmark::kMillisecond)->Iterations(200);
+
+namespace {
+
+/// The pieces of the worst turn on their own, without the frames around
+/// them: the landing step (ripple, match, burst decision) and the hanging
+/// check that lets 2376 cells fall, followed by the judgement.
+void BM_TurnPieces(benchmark::State& state) {
+    engine::NullRenderer renderer;
+    engine::Director& director = engine::Director::getInstance();
+    director.setRenderer(&renderer);
+    director.setFrameSize(engine::Size(800, 1280));
+    engine::seedRandom(1);
+    double landing = 0, drop = 0, judgement = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene* scene = engine::Scene::create();
+        director.runWithScene(scene);
+        director.applyPendingScene();
+        BubbleClear* board = fullBoard(scene);
+        director.mainLoop(kFrame);
+        engine::takeLogLines();
+        PopCell* launcher = PopCell::createWithType('2', -1, -1);
+        board->addChild(launcher, 998);
+        board->currentBubble = launcher;
+        board->landingMarker->row = kLandRow;
+        board->landingMarker->col = kLandCol;
+        state.ResumeTiming();
+
+        double t0 = cpuSeconds();
+        board->shootLanding();
+        double t1 = cpuSeconds();
+        state.PauseTiming();
+        // Let the cascade burst the row (its steps are timed in the turn).
+        for (int i = 0; i < 40; ++i) director.mainLoop(kFrame);
+        state.ResumeTiming();
+        double t2 = cpuSeconds();
+        board->findBubbleToDrop();
+        double t3 = cpuSeconds();
+        board->overAction();
+        double t4 = cpuSeconds();
+
+        state.PauseTiming();
+        if (board->cellLayer->lowestOccupiedRow() != 0) state.SkipWithError("the board did not drop");
+        landing += t1 - t0;
+        drop += t3 - t2;
+        judgement += t4 - t3;
+        ++runs;
+        director.end();
+        engine::AutoreleasePool::getInstance().drain();
+        AnimationPool::getInstance()->releaseAll();
+        state.ResumeTiming();
+    }
+    state.counters["landing_ms"] = landing / runs * 1e3;
+    state.counters["hanging_check_ms"] = drop / runs * 1e3;
+    state.counters["judgement_ms"] = judgement / runs * 1e3;
+    director.setRenderer(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TurnPieces)->Unit(benchmark::kMillisecond)->Iterations(20);

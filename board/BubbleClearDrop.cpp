@@ -14,9 +14,13 @@
 // is freed (birds), shatters in place (stones) or is carried off by its bat.
 
 void BubbleClear::markHanging(PopCell* cell) {
-    for (PopCell* n : getNear6Pop(cell)) {
+    // The neighbours as getNear6Pop lists them, read straight from the grid:
+    // the fill runs over every cell of the board at the end of each turn.
+    if (!cellLayer || !GridGeometry::inGrid(cell->row, cell->col)) return;
+    for (const GridSlot& s : GridGeometry::near6Slots(cell->row, cell->col)) {
+        PopCell* n = cellLayer->grid[s.row][s.col];
         // A neighbour marked deeper in the fill has been filled from already.
-        if (n->visited) continue;
+        if (!n || n->visited) continue;
         n->hanging = true;
         n->visited = true;
         markHanging(n);
@@ -51,6 +55,7 @@ void BubbleClear::findBubbleToDrop() {
     GridGeometry g = geometry();
     int fallen = 0;  // each one clears 0.01 s after the one before it
     TimedCalls* clears = TimedCalls::create();
+    clears->reserve(BubbleNode::kRows * BubbleNode::kCols);
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];

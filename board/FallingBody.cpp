@@ -42,6 +42,12 @@ public:
             *body = Body{body->node, velocity};
             return;
         }
+        if (bodies_.capacity() == 0) {
+            // A full board's worth, so the hanging check of a large board
+            // does not grow the lists cell by cell.
+            bodies_.reserve(4096);
+            index_.reserve(4096);
+        }
         index_[node] = bodies_.size();
         bodies_.push_back(Body{node, velocity});
         keepStepping();

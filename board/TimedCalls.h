@@ -13,6 +13,7 @@ class TimedCalls : public engine::Action {
 public:
     static TimedCalls* create();
     void add(float delay, std::function<void()> call);
+    void reserve(size_t count) { calls_.reserve(count); }
     bool empty() const { return calls_.empty(); }
 
     void startWithTarget(engine::Node* target) override;

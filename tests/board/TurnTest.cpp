@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/LineBall.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
 #include "level_ui/StepLayer.h"
 #include "tests/board/ShotFixture.h"
 
@@ -138,6 +141,23 @@ TEST_F(TurnTest, OutOfStepsHandsOverToTheDialog) {
     EXPECT_EQ(dialog->gameType, 2);
     EXPECT_EQ(dialog->goalText, "0/6");
     EXPECT_FALSE(board->won);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurnTest, ReleasingTheNextBoxSwaps) {
+    layout({"1"});
+    board->movesLeft = 5;
+    engine::RefPtr<PopCell> next(board->nextBubble);
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    EXPECT_TRUE(events.dispatchTouch(engine::TouchPhase::Began, 1, {600, 170}));
+    EXPECT_NE(board->currentBubble, next.get());  // the swap waits for the release
+    frames(1);
+    events.dispatchTouch(engine::TouchPhase::Ended, 1, {600, 170});
+    EXPECT_EQ(board->currentBubble, next.get());
+    EXPECT_FALSE(board->touchDown);  // the aim never saw the touch
 }
 
 }  // namespace
