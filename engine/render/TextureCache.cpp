@@ -139,8 +139,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         impl_->wake.notify_all();
     }
     Scheduler& scheduler = Director::getInstance().getScheduler();
-    if (!scheduler.isScheduled(nullptr, kAsyncTimerKey))
-        scheduler.schedule(nullptr, [this](float) { processAsyncCompletions(); }, 0,
+    if (!scheduler.isScheduled(this, kAsyncTimerKey))
+        scheduler.schedule(this, nullptr, [this](float) { processAsyncCompletions(); }, 0,
                            Scheduler::kRepeatForever, 0, kAsyncTimerKey);
 }
 
@@ -182,7 +182,7 @@ void TextureCache::deliver(uint64_t frame) {
     }
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (impl_->pending.empty())
-        Director::getInstance().getScheduler().unschedule(nullptr, kAsyncTimerKey);
+        Director::getInstance().getScheduler().unschedule(this, kAsyncTimerKey);
 }
 
 void TextureCache::waitForAsyncLoads() {
