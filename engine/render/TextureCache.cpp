@@ -56,7 +56,7 @@ public:
     std::deque<std::shared_ptr<Job>> toDecode;  // worker's queue
     std::thread worker;
     bool stopping = false;
-    bool deterministic = false;
+    bool deterministic = true;
 
     ~Impl() {
         {

@@ -26,9 +26,11 @@ public:
     /// Drops the pending callbacks of loads still running (they still fill
     /// the cache).
     void unbindAllImageAsync();
-    /// In deterministic mode (the headless driver) every async load
-    /// completes exactly one frame after it was asked for, waiting for the
-    /// worker if needed, so a run does not depend on thread timing.
+    /// In deterministic mode (the default, for the headless driver and
+    /// tests) every async load completes exactly one frame after it was
+    /// asked for, waiting for the worker if needed, so a run does not depend
+    /// on thread timing. The desktop program turns it off: loads then
+    /// complete in the first frame after their decode finished.
     void setDeterministicAsync(bool on);
     /// Completes every async load now (tests and shutdown).
     void waitForAsyncLoads();
