@@ -33,7 +33,7 @@ engine::Vec2 toDesign(const engine::DesktopWindow& window, engine::Vec2 pixel) {
 
 int runDesktop(const Options& options) {
     std::string error;
-    auto window = engine::DesktopWindow::open("My Game", options.width / 2, options.height / 2, error);
+    auto window = engine::DesktopWindow::open("My Game", options.width, options.height, error);
     if (!window) {
         std::fprintf(stderr, "bubble: cannot open the window: %s\n", error.c_str());
         return 1;

@@ -38,6 +38,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+    // A phone-shaped window taller than the screen would be cut off: shrink
+    // it, keeping its shape, to most of the display's height.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && height > mode.h * 85 / 100) {
+        width = width * (mode.h * 85 / 100) / height;
+        height = mode.h * 85 / 100;
+    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

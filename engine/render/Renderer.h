@@ -61,6 +61,8 @@ public:
     }
     /// Sends the queued triangles to the GPU.
     virtual void flush() {}
+    /// Waits until the GPU has finished everything sent (benchmarks).
+    virtual void finish() {}
 
     /// Stencil clipping, nestable (up to 8 levels on an 8-bit stencil):
     /// beginStencil() starts a level whose mask is what is drawn until
@@ -79,7 +81,8 @@ public:
     /// Frame size in pixels (the GL viewport); zero for the null backend.
     virtual int getPixelWidth() const { return 0; }
     virtual int getPixelHeight() const { return 0; }
-    /// Seconds since start, fed to the "u_time" uniform of shaders.
+    /// Seconds of game time, fed to the "u_time" uniform of shaders; the GL
+    /// backend takes the Director's total time at the start of each frame.
     void setTime(float seconds) { time_ = seconds; }
     float getTime() const { return time_; }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -139,6 +140,7 @@ bool GLRenderer::init(std::string& error) {
 
 void GLRenderer::beginFrame(const Color4F& clear) {
     drawCalls_ = 0;
+    time_ = static_cast<float>(Director::getInstance().getTotalTime());
     stencil_.clear();
     writingStencil_ = false;
     glViewport(0, 0, width_, height_);
@@ -287,6 +289,11 @@ void GLRenderer::flush() {
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+}
+
+void GLRenderer::finish() {
+    flush();
+    glFinish();
 }
 
 void GLRenderer::beginStencil(float alphaThreshold) {

@@ -33,6 +33,7 @@ public:
     void drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
                        size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
     void flush() override;
+    void finish() override;
     void beginStencil(float alphaThreshold) override;
     void useStencil(bool inverted) override;
     void endStencil() override;
