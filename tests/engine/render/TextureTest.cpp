@@ -53,11 +53,11 @@ TEST_F(TextureTest, MissingOrDamagedPictureGivesNoTexture) {
 TEST_F(TextureTest, RemoveUnusedKeepsTexturesStillHeld) {
     TextureCache& cache = TextureCache::getInstance();
     RefPtr<Texture2D> held = cache.addImage("render/sheet.png");
-    cache.addImage("render/digits.png");
+    cache.addTexture("test/unheld", Texture2D::createWithStraightRGBA(1, 1, {1, 2, 3, 4}));
     AutoreleasePool::getInstance().drain();
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.getTextureForKey("render/sheet.png"), held.get());
-    EXPECT_EQ(cache.getTextureForKey("render/digits.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("test/unheld"), nullptr);
     cache.removeTexture(held.get());
     EXPECT_EQ(cache.getTextureForKey("render/sheet.png"), nullptr);
     EXPECT_EQ(held->getPixelsWide(), 32) << "the holder keeps its texture";
