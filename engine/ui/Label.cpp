@@ -250,7 +250,7 @@ void Label::renderPicture() {
     // the vertices.
     std::vector<uint8_t> rgba(alpha.size() * 4);
     for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
-    if (picture_ && picture_->getReferenceCount() > 0)
+    if (picture_)
         picture_->updatePixels(w, h, std::move(rgba));
     else
         picture_ = Texture2D::createWithPremultipliedRGBA(w, h, std::move(rgba));

@@ -111,6 +111,20 @@ void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
 Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
 Node* ScrollView::getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
 
+void ScrollView::onChildrenChanged() {
+    Panel::onChildrenChanged();
+    if (movingChildren_ || !inner_) return;
+    movingChildren_ = true;
+    std::vector<RefPtr<Node>> strays;
+    for (Node* child : Node::getChildren())
+        if (child != inner_) strays.emplace_back(child);
+    for (auto& child : strays) {
+        child->removeFromParentAndCleanup(false);
+        inner_->addChild(child.get(), child->getLocalZOrder());
+    }
+    movingChildren_ = false;
+}
+
 // --- jumps and automatic scrolls ------------------------------------------------------
 
 void ScrollView::jumpToTop() { jumpToPercentVertical(0); }

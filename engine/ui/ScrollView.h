@@ -71,7 +71,8 @@ public:
 
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
-    /// Children go into the inner container.
+    /// Children go into the inner container (also when added through a
+    /// plain Node pointer, as layout readers do: they are moved there).
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
@@ -135,6 +136,10 @@ private:
     void startBounceBackIfNeeded();
     void emit(EventType type);
     void emitEdgeEvents();
+    bool movingChildren_ = false;
+
+protected:
+    void onChildrenChanged() override;
 };
 
 }  // namespace engine

@@ -141,6 +141,10 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerWhichKeepsItsTopWhenResized) {
     view_->addChild(child, 3, 77);
     EXPECT_EQ(child->getParent(), view_->getInnerContainer());
     EXPECT_EQ(view_->getChildByTag(77), child);
+    Node* viaBase = Node::create();
+    static_cast<Node*>(view_)->addChild(viaBase, 2);
+    EXPECT_EQ(viaBase->getParent(), view_->getInnerContainer());
+    EXPECT_EQ(viaBase->getLocalZOrder(), 2);
     view_->jumpToTop();
     view_->setInnerContainerSize(Size(1600, 5000));
     EXPECT_FLOAT_EQ(y(), 1536 - 5000);
