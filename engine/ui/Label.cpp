@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/LabelFont.h"
 
 namespace engine {
@@ -230,20 +231,26 @@ void Label::relayout() {
 
 void Label::renderPicture() {
     pictureDirty_ = false;
-    auto* tt = dynamic_cast<TTFontData*>(font_.get());
-    int w = int(std::ceil(getContentSize().width)), h = int(std::ceil(getContentSize().height));
+    // Rasterise at the frame's pixel density so text stays sharp on a large
+    // window; the layout itself stays in points.
+    float scale = std::max(1.f, Director::getInstance().getContentScale());
+    auto* base = dynamic_cast<TTFontData*>(font_.get());
+    std::shared_ptr<TTFontData> scaled = base && scale > 1 ? TTFontData::load(ttfPath_, fontSize_ * scale) : nullptr;
+    TTFontData* tt = scaled ? scaled.get() : base;
+    if (!scaled) scale = 1;
+    int w = int(std::ceil(getContentSize().width * scale)), h = int(std::ceil(getContentSize().height * scale));
     if (!tt || w <= 0 || h <= 0 || layoutLines_.empty()) {
         picture_.reset();
         return;
     }
     std::vector<uint8_t> alpha(size_t(w) * size_t(h), 0);
     for (const Line& line : layoutLines_) {
-        float pen = line.x;
-        int baseline = int(std::lround(float(h) - line.top + tt->ascender()));
+        float pen = line.x;  // points, from the layout
+        int baseline = int(std::lround((getContentSize().height - line.top) * scale + tt->ascender()));
         for (size_t i = 0; i < line.text.size(); ++i) {
-            tt->render(line.text[i], int(std::lround(pen)), baseline, alpha, w, h);
-            pen += tt->advance(line.text[i]);
-            if (i + 1 < line.text.size()) pen += tt->kerning(line.text[i], line.text[i + 1]);
+            tt->render(line.text[i], int(std::lround(pen * scale)), baseline, alpha, w, h);
+            pen += base->advance(line.text[i]);
+            if (i + 1 < line.text.size()) pen += base->kerning(line.text[i], line.text[i + 1]);
         }
     }
     // White glyphs with coverage as (premultiplied) alpha; colour comes from
@@ -289,8 +296,7 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     if (pictureDirty_) renderPicture();
     if (!picture_) return;
     Size s = getContentSize();
-    float u1 = s.width / float(picture_->getPixelsWide()), v1 = s.height / float(picture_->getPixelsHigh());
-    emit(picture_.get(), Rect(0, 0, s.width, s.height), Rect(0, 0, std::min(1.f, u1), std::min(1.f, v1)));
+    emit(picture_.get(), Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1));
 }
 
 }  // namespace engine

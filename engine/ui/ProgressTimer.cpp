@@ -1,6 +1,8 @@
 #include "engine/ui/ProgressTimer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Sprite.h"
@@ -93,8 +95,58 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& transform) {
                           lerp(bottomR, topR, fy1)};
         renderer.drawQuad(sprite_->getTexture(), sprite_->getProgramState(), sprite_->getBlendMode(), quad);
     } else {
-        renderer.drawQuad(sprite_->getTexture(), sprite_->getProgramState(), sprite_->getBlendMode(), full);
+        drawRadial(renderer, full);
     }
+}
+
+void ProgressTimer::drawRadial(Renderer& renderer, const Vertex full[4]) {
+    // A clockwise sweep from twelve o'clock around the midpoint: a fan from
+    // the midpoint through the rectangle's edge at the sweep's start, every
+    // corner it passes, and its end. Between corners the edge is straight,
+    // so the fan is exact.
+    float alpha = percentage_ / 100.f;
+    if (alpha <= 0) return;
+    const float sweep = alpha * 2 * kPi;
+    Vec2 m = midpoint_;
+    // Point on the unit square's border in direction angle (0 = up, clockwise).
+    auto border = [&](float angle) {
+        Vec2 d(std::sin(angle), std::cos(angle));
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (1 - m.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, -m.x / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (1 - m.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, -m.y / d.y);
+        return Vec2(std::clamp(m.x + d.x * t, 0.f, 1.f), std::clamp(m.y + d.y * t, 0.f, 1.f));
+    };
+    auto angleOf = [&](Vec2 p) {
+        float a = std::atan2(p.x - m.x, p.y - m.y);
+        return a < 0 ? a + 2 * kPi : a;
+    };
+    std::vector<std::pair<float, Vec2>> points{{0.f, border(0)}};
+    for (Vec2 corner : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
+        float a = angleOf(corner);
+        if (a > 0 && a < sweep) points.push_back({a, corner});
+    }
+    points.push_back({sweep, border(sweep)});
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto at = [&](Vec2 f) {  // bilinear over the full quad (bl, br, tl, tr)
+        auto mix = [](const Vertex& a, const Vertex& b, float t) {
+            Vertex v = a;
+            v.x = a.x + (b.x - a.x) * t;
+            v.y = a.y + (b.y - a.y) * t;
+            v.z = a.z + (b.z - a.z) * t;
+            v.u = a.u + (b.u - a.u) * t;
+            v.v = a.v + (b.v - a.v) * t;
+            return v;
+        };
+        return mix(mix(full[0], full[1], f.x), mix(full[2], full[3], f.x), f.y);
+    };
+    std::vector<Vertex> vertices{at(m)};
+    std::vector<uint16_t> indices;
+    for (auto& p : points) vertices.push_back(at(p.second));
+    for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, uint16_t(i), uint16_t(i + 1)});
+    renderer.drawTriangles(sprite_->getTexture(), sprite_->getProgramState(), sprite_->getBlendMode(), vertices.data(),
+                           vertices.size(), indices.data(), indices.size());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 class Sprite;
 
 /// Shows part of a sprite by a percentage (0..100), so a bar can fill.
-/// Only the bar type cuts the picture; the radial type shows it whole.
+/// Radial type: a clockwise sweep from twelve o'clock around the midpoint.
 /// Bar type: the midpoint is where the bar grows from (per axis, 0..1) and
 /// the change rate says which axes grow ((1, 0): only x). ProgressTo and
 /// ProgressFromTo drive the percentage. Anchor (0.5, 0.5); the content size
@@ -43,6 +44,7 @@ public:
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
+    void drawRadial(Renderer& renderer, const Vertex full[4]);
     RefPtr<Sprite> sprite_;
     Type type_ = Type::RADIAL;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -140,3 +140,45 @@ TEST_F(RenderTest, LayerColorBlendsByItsOpacity) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(RenderTest, RadialProgressTimerSweepsClockwiseFromTwelve) {
+    solidTexture("test/white200", 200, {255, 255, 255, 255});
+    ProgressTimer* radial = ProgressTimer::create(Sprite::create("test/white200"));
+    radial->setType(ProgressTimer::Type::RADIAL);
+    radial->setPosition(400, 600);  // 300..500 x 500..700
+    radial->setPercentage(25);
+    scene_->addChild(radial);
+    FramePixels f = drawFrame();
+    EXPECT_FALSE(isBlack(f.at(450, 650)));  // top right quarter
+    EXPECT_TRUE(isBlack(f.at(450, 550)));
+    EXPECT_TRUE(isBlack(f.at(350, 650)));
+    EXPECT_NEAR(litPixels(f, 250, 450, 550, 750), 100 * 100, 300);
+    radial->setPercentage(62.5f);  // past the bottom-left corner's half
+    f = drawFrame();
+    EXPECT_FALSE(isBlack(f.at(450, 550)));
+    EXPECT_FALSE(isBlack(f.at(340, 510)));
+    EXPECT_TRUE(isBlack(f.at(310, 690)));
+}
+
+TEST_F(RenderTest, TimeUniformFollowsTheGameClock) {
+    float t0 = float(Director::getInstance().getTotalTime());
+    std::string source = std::string("precision mediump float;\nvarying vec4 v_color;\nvarying vec2 v_texCoord;\n") +
+                         "uniform sampler2D u_texture;\nuniform float u_time;\nvoid main() { gl_FragColor = vec4(step(" +
+                         std::to_string(t0 + 0.5f) + ", u_time), 0.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a; }\n";
+    ProgramState* clock = ProgramState::create(ShaderProgram::createWithFragmentSource(source));
+    solidTexture("test/white64", 64, {255, 255, 255, 255});
+    Sprite* s = Sprite::create("test/white64");
+    s->setPosition(100, 100);
+    s->setProgramState(clock);
+    scene_->addChild(s);
+    FramePixels f = drawFrame();
+    EXPECT_TRUE(isBlack(f.at(100, 100)));
+    for (int i = 0; i < 40; ++i) f = drawFrame();
+    EXPECT_TRUE(isColor(f.at(100, 100), 255, 0, 0));
+}
+
+}  // namespace
+}  // namespace enginetest
