@@ -34,6 +34,8 @@ private:
     void destroyGL() { releaseGLObjects(); }
 };
 
+std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error);
+
 }  // namespace
 
 std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::string& error) {
@@ -41,15 +43,35 @@ std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::
         error = "bad frame size";
         return nullptr;
     }
+    bool chosenHere = false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Off-screen unless the caller chose a driver: no window appears and
         // no display server is needed.
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!std::getenv("SDL_VIDEODRIVER")) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            chosenHere = true;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL video: ") + SDL_GetError();
-            return nullptr;
+            if (!chosenHere) return nullptr;
         }
     }
+    std::unique_ptr<Renderer> renderer = SDL_WasInit(SDL_INIT_VIDEO) ? makeOffscreen(width, height, error) : nullptr;
+    if (!renderer && chosenHere && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+        // This SDL has no usable off-screen GL: a hidden window on the
+        // display (Xvfb works) does as well.
+        std::string first = error;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) renderer = makeOffscreen(width, height, error);
+        if (!renderer) error = first + "; on the display: " + error;
+    }
+    return renderer;
+}
+
+namespace {
+
+std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -86,6 +108,8 @@ std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::
     if (!renderer->init(error)) return nullptr;
     return renderer;
 }
+
+}  // namespace
 
 std::unique_ptr<Renderer> createGLRendererForCurrentContext(int width, int height, std::string& error) {
     auto renderer = std::make_unique<GLRenderer>(width, height, false);

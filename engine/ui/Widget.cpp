@@ -108,17 +108,27 @@ void Widget::updateListener() {
 
 // --- hit testing -----------------------------------------------------------------
 
-bool Widget::screenToNodeSpace(const Node& node, const Vec2& screenPoint, Vec2& local) {
-    // The camera drawn last among those that see the node shows it on top.
-    Mat4 viewProjection = Camera::defaultViewProjection();
+namespace {
+// The camera drawn last among those that see the node shows it on top.
+Mat4 viewProjectionFor(const Node& node) {
     if (Scene* scene = node.getScene()) {
         const auto& cameras = scene->getCameras();
         for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
-            if ((*it)->isVisible() && ((*it)->getCameraFlag() & node.getCameraMask())) {
-                viewProjection = (*it)->getViewProjectionMatrix();
-                break;
-            }
+            if ((*it)->isVisible() && ((*it)->getCameraFlag() & node.getCameraMask()))
+                return (*it)->getViewProjectionMatrix();
     }
+    return Camera::defaultViewProjection();
+}
+}  // namespace
+
+Vec2 Widget::nodeToScreen(const Node& node, const Vec2& local) {
+    Vec3 ndc = (viewProjectionFor(node) * node.getNodeToWorldTransform()).transformPoint(Vec3(local.x, local.y, 0));
+    Size visible = Director::getInstance().getVisibleSize();
+    return {(ndc.x + 1) / 2 * visible.width, (ndc.y + 1) / 2 * visible.height};
+}
+
+bool Widget::screenToNodeSpace(const Node& node, const Vec2& screenPoint, Vec2& local) {
+    Mat4 viewProjection = viewProjectionFor(node);
     Size visible = Director::getInstance().getVisibleSize();
     float nx = screenPoint.x / visible.width * 2 - 1, ny = screenPoint.y / visible.height * 2 - 1;
     // The ray through the point, from the near to the far plane, in node space.

@@ -68,6 +68,9 @@ public:
     /// The screen point in the node's own space, through the camera that
     /// draws it; false when the point's ray misses the node's plane.
     static bool screenToNodeSpace(const Node& node, const Vec2& screenPoint, Vec2& local);
+    /// Where a point of the node's space shows on the screen (design
+    /// points), through the camera that draws it: where to touch it.
+    static Vec2 nodeToScreen(const Node& node, const Vec2& local);
     /// A widget that clips its children (scroll views, clipping panels).
     virtual bool clipsChildren() const { return false; }
 

@@ -180,6 +180,9 @@ TEST_F(ButtonTest, TiltedButtonUnderPerspectiveCameraIsHitWhereItShows) {
     Vec3 centre = b->getNodeToWorldTransform().transformPoint(Vec3(50, 25, 0));
     Vec2 shown = camera->projectToScreen(centre);
     ASSERT_GT(std::fabs(shown.y - 900), 20) << "the camera moves the button on screen";
+    Vec2 viaWidget = Widget::nodeToScreen(*b, Vec2(50, 25));
+    EXPECT_NEAR(viaWidget.x, shown.x, 0.01);
+    EXPECT_NEAR(viaWidget.y, shown.y, 0.01);
     EXPECT_FALSE(touch(TouchPhase::Began, 400, 900 + (900 - shown.y) * 2));
     EXPECT_TRUE(touch(TouchPhase::Began, shown.x, shown.y));
     touch(TouchPhase::Ended, shown.x, shown.y);
