@@ -299,14 +299,16 @@ void ScrollView::handlePress(Touch* touch) {
     stopAutoScroll();
     dragging_ = true;
     scrolledThisTouch_ = false;
-    startTouch_ = lastTouch_ = touch->getLocation();
+    startTouch_ = touch->getLocation();
+    lastTouch_ = toLocal(startTouch_);
     samples_.clear();
     samples_.push_back({Director::getInstance().getTotalTime(), inner_->getPosition()});
 }
 
 void ScrollView::handleMove(Touch* touch) {
     if (!dragging_) return;
-    Vec2 location = touch->getLocation();
+    // In the view's own space, so a scaled or tilted view follows the finger.
+    Vec2 location = toLocal(touch->getLocation());
     Vec2 delta = location - lastTouch_;
     lastTouch_ = location;
     if (applyDirection(delta) == Vec2()) return;
@@ -338,6 +340,11 @@ void ScrollView::handleRelease() {
         if (dt > 1e-3) velocity_ = (samples_.back().position - samples_.front().position) / float(dt);
     }
     if (velocity_.length() >= kMinInertiaSpeed) inertiaRunning_ = true;
+}
+
+Vec2 ScrollView::toLocal(const Vec2& screenPoint) const {
+    Vec2 local;
+    return screenToNodeSpace(*this, screenPoint, local) ? local : screenPoint;
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {

@@ -112,7 +112,8 @@ private:
     bool dragging_ = false;
     bool scrolledThisTouch_ = false;
     Touch* interceptedTouch_ = nullptr;  // a child's touch we follow
-    Vec2 lastTouch_, startTouch_;
+    Vec2 lastTouch_;   // in the view's space
+    Vec2 startTouch_;  // on the screen
     struct Sample { double time; Vec2 position; };
     std::vector<Sample> samples_;
     Vec2 velocity_;
@@ -125,6 +126,7 @@ private:
     bool inertiaRunning_ = false;
     float scrollBarIdle_ = 0;
 
+    Vec2 toLocal(const Vec2& screenPoint) const;
     void handlePress(Touch* touch);
     void handleMove(Touch* touch);
     void handleRelease();

@@ -129,6 +129,13 @@ TEST_F(ScrollViewTest, ReleasedFlingKeepsScrollingAndSlowsDown) {
     EXPECT_LT(y() - later, later - released) << "it slows down";
 }
 
+TEST_F(ScrollViewTest, ScaledViewFollowsTheFingerInItsOwnSpace) {
+    view_->setScale(0.5f);
+    view_->jumpToPercentVertical(50);
+    drag(300, 400);  // 100 points on the screen are 200 in the view
+    EXPECT_NEAR(y(), kTop / 2 + 200, 0.01);
+}
+
 TEST_F(ScrollViewTest, TouchDisabledViewDoesNotScroll) {
     view_->jumpToPercentVertical(50);
     view_->setTouchEnabled(false);
