@@ -24,10 +24,12 @@ const char* ShaderProgram::standardVertexSource() {
            "attribute vec2 a_texCoord;\n"
            "uniform mat4 u_viewProjection;\n"
            "varying vec4 v_color;\n"
+           "varying vec4 v_fragmentColor;\n"
            "varying vec2 v_texCoord;\n"
            "void main() {\n"
            "    gl_Position = u_viewProjection * a_position;\n"
            "    v_color = a_color;\n"
+           "    v_fragmentColor = a_color;\n"
            "    v_texCoord = a_texCoord;\n"
            "}\n";
 }

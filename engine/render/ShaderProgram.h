@@ -16,11 +16,14 @@ class Texture2D;
 /// program.
 ///
 /// The standard vertex shader hands fragment shaders:
-///   varying vec4 v_color;     // vertex colour, premultiplied alpha
-///   varying vec2 v_texCoord;  // texture coordinate
+///   varying vec4 v_color;          // vertex colour, premultiplied alpha
+///   varying vec4 v_fragmentColor;  // the same colour, under the name our
+///                                  // content's water shaders use
+///   varying vec2 v_texCoord;       // texture coordinate
 /// and these uniforms are set for every program that declares them:
 ///   uniform sampler2D u_texture;  // the node's own texture (unit 0)
-///   uniform float u_time;         // seconds since start
+///   uniform float u_time;         // seconds of game time; declared as a
+///                                 // vec4 it is (t, sin t, cos t, fract t)
 ///   uniform mat4 u_viewProjection;
 class ShaderProgram : public Ref {
 public:

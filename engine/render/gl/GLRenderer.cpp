@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -109,6 +110,16 @@ bool GLRenderer::build(Program& program, const std::string& vs, const std::strin
     }
     program.id = p;
     program.uniforms.clear();
+    program.timeType = 0;
+    GLint count = 0;
+    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[64] = {0};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p, GLuint(i), sizeof name - 1, nullptr, &size, &type, name);
+        if (std::string(name) == "u_time") program.timeType = type;
+    }
     return true;
 }
 
@@ -240,15 +251,26 @@ void GLRenderer::flush() {
     Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_);
     glUseProgram(program->id);
     glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
-    if (int loc = uniform(*program, "u_time"); loc >= 0) glUniform1f(loc, time_);
+    if (program->timeType) {
+        int loc = uniform(*program, "u_time");
+        if (program->timeType == GL_FLOAT_VEC4)
+            glUniform4f(loc, time_, std::sin(time_), std::cos(time_), time_ - std::floor(time_));
+        else if (program->timeType == GL_FLOAT)
+            glUniform1f(loc, time_);
+    }
     if (program == &alphaTest_) glUniform1f(uniform(*program, "u_alphaThreshold"), alphaThreshold_);
 
-    glActiveTexture(GL_TEXTURE0);
+    // Upload first: an upload binds to the active unit, which must not
+    // disturb the units already set up for this draw.
+    bool custom = batchState_ && program != &standard_ && program != &alphaTest_;
+    if (custom)
+        for (const auto& [name, u] : batchState_->getUniforms())
+            if (u.kind == ProgramState::Uniform::Kind::Texture) textureName(u.texture);
     GLuint tex = textureName(batchTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (int loc = uniform(*program, "u_texture"); loc >= 0) glUniform1i(loc, 0);
-    if (batchState_ && program != &standard_ && program != &alphaTest_) {
+    if (custom) {
         int unit = 1;
         for (const auto& [name, u] : batchState_->getUniforms()) {
             int loc = uniform(*program, name.c_str());
@@ -259,17 +281,15 @@ void GLRenderer::flush() {
                 case K::Vec2: glUniform2f(loc, u.f[0], u.f[1]); break;
                 case K::Vec4: glUniform4f(loc, u.f[0], u.f[1], u.f[2], u.f[3]); break;
                 case K::Int: glUniform1i(loc, u.i); break;
-                case K::Texture: {
-                    GLuint t = textureName(u.texture);
+                case K::Texture:
                     glActiveTexture(GL_TEXTURE0 + unit);
-                    glBindTexture(GL_TEXTURE_2D, t);
+                    glBindTexture(GL_TEXTURE_2D, textureName(u.texture));
                     glUniform1i(loc, unit);
                     ++unit;
-                    glActiveTexture(GL_TEXTURE0);
                     break;
-                }
             }
         }
+        glActiveTexture(GL_TEXTURE0);
     }
     if (batchBlend_ == BlendMode::Additive)
         glBlendFunc(GL_ONE, GL_ONE);

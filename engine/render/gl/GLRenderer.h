@@ -52,6 +52,7 @@ private:
     struct Program {
         unsigned id = 0;
         std::map<std::string, int> uniforms;
+        unsigned timeType = 0;  // GL type of u_time, 0 when absent
     };
     int width_, height_;
     bool keepPixels_;

@@ -70,10 +70,10 @@ TEST_F(RenderTest, FragmentShaderFromFileSamplesItsBoundTexture) {
     normal->setTexParameters({TextureFilter::Linear, TextureFilter::Linear, TextureWrap::Repeat, TextureWrap::Repeat});
     ProgramState* state = ProgramState::create(program);
     state->setUniformTexture("u_normalMap", normal);
-    solidTexture("test/white64", 64, {255, 255, 255, 255});
+    solidTexture("test/red64", 64, {255, 0, 0, 255});
     // One state shared by two nodes.
     for (float x : {100.f, 300.f}) {
-        Sprite* water = Sprite::create("test/white64");
+        Sprite* water = Sprite::create("test/red64");
         water->setPosition(x, 500);
         water->setProgramState(state);
         scene_->addChild(water);
@@ -174,10 +174,22 @@ TEST_F(RenderTest, TimeUniformFollowsTheGameClock) {
     s->setPosition(100, 100);
     s->setProgramState(clock);
     scene_->addChild(s);
+    // The same clock as a vec4, as the map's water shaders declare it, with
+    // the vertex colour under its other name.
+    std::string vec4Source = std::string("precision mediump float;\nvarying vec4 v_fragmentColor;\n") +
+                             "varying vec2 v_texCoord;\nuniform sampler2D u_texture;\nuniform vec4 u_time;\n" +
+                             "void main() { gl_FragColor = vec4(0.0, step(" + std::to_string(t0 + 0.5f) +
+                             ", u_time.x), 0.0, 1.0) * texture2D(u_texture, v_texCoord).a * v_fragmentColor; }\n";
+    Sprite* s4 = Sprite::create("test/white64");
+    s4->setPosition(300, 100);
+    s4->setProgramState(ProgramState::create(ShaderProgram::createWithFragmentSource(vec4Source)));
+    scene_->addChild(s4);
     FramePixels f = drawFrame();
     EXPECT_TRUE(isBlack(f.at(100, 100)));
+    EXPECT_TRUE(isBlack(f.at(300, 100)));
     for (int i = 0; i < 40; ++i) f = drawFrame();
     EXPECT_TRUE(isColor(f.at(100, 100), 255, 0, 0));
+    EXPECT_TRUE(isColor(f.at(300, 100), 0, 255, 0));
 }
 
 }  // namespace
