@@ -119,6 +119,20 @@ LayoutGrid buildLayout(const LevelPlan& plan, const std::string& palette, LevelR
         }
     }
 
+    // Whatever the shapes do at their edges, the centre line keeps every row
+    // joined to the one above, so no tier is cut off before play starts.
+    for (int row = 1; row < grid.rows(); ++row) {
+        if (!grid.rowEmpty(row)) {
+            continue;
+        }
+        for (int col = 0; col < kColumns; ++col) {
+            if (LayoutGrid::columnUsable(row, col) && LayoutGrid::centreDistance(row, col) <= 1) {
+                const char above = grid.at(row - 1, std::min(col, kColumns - 2)); // odd rows lack column 11
+                grid.set(row, col, above != '0' ? above : palette.front());
+            }
+        }
+    }
+
     // A sprinkle of mirrored odd colours makes later boards less orderly.
     const int noise = static_cast<int>(plan.difficulty * 18.0);
     if (plan.level > 3 && noise > 0) {

@@ -33,6 +33,7 @@ public:
     void set(int row, int col, char kind) { kinds[row][col] = kind; }
     bool occupied(int row, int col) const { return inside(row, col) && kinds[row][col] != '0'; }
     bool isColour(int row, int col) const;
+    bool rowEmpty(int row) const { return kinds[row].find_first_not_of('0') == std::string::npos; }
 
     std::vector<std::string>& overlays(int row, int col) { return overlayLists[row][col]; }
     const std::vector<std::string>& overlays(int row, int col) const { return overlayLists[row][col]; }

@@ -24,7 +24,7 @@ bool shapeHas(Shape shape, int t, int h, int dx)
         return t < 2 || dx >= 7 || (dx <= 3 && f <= 0.55);
     case Shape::Wave: {
         const double depth = 0.55 + 0.45 * std::cos(dx * 3.14159265358979 / 6.0);
-        return t < 2 || f <= depth;
+        return t < 2 || f <= depth || dx <= 1;
     }
     case Shape::Lattice:
         return !(t % 4 == 2 && dx % 6 >= 2 && dx % 6 <= 3) && !(t % 4 == 0 && t > 0 && dx % 6 >= 5);
