@@ -307,8 +307,9 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
                 }
                 ring += gr.occupied(s.first, s.second) ? 1 : 0;
             }
-            // An open side towards the launcher keeps the bird within reach.
-            return ring >= 3 && ring <= 5;
+            // A bird off the centre line wants an open side, so that it is
+            // within reach early; the centre bird may sit deep in its ring.
+            return ring >= 3 && (centre || ring <= 5);
         };
         auto slot = pickSlot(leftSlots(grid, bandLo, bandHi, test), rng);
         if (!slot) {

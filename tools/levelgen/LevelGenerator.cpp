@@ -82,6 +82,25 @@ char teachingColour(const LayoutGrid& grid, int row, int col)
     return *best > 0 ? static_cast<char>('1' + (best - votes.begin())) : '0';
 }
 
+// Cells of a colour that a shot can touch: those with an empty slot below.
+int exposedCells(const LayoutGrid& grid, char colour)
+{
+    int count = 0;
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            if (matchColourOf(grid.at(row, col)) != colour) {
+                continue;
+            }
+            bool open = row == grid.rows() - 1;
+            for (const Slot& s : grid.neighbours(row, col)) {
+                open = open || (s.first > row && !grid.occupied(s.first, s.second));
+            }
+            count += open ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // The first shots of a tutorial level: the colours that burst next to the
 // lowest pieces the page talks about (birds on the first three levels).
 std::string presetFor(const LevelPlan& plan, const LayoutGrid& grid, const std::string& palette)
@@ -115,17 +134,22 @@ std::string presetFor(const LevelPlan& plan, const LayoutGrid& grid, const std::
         preset += colours[i % colours.size()];
     }
     if (plan.level == 3) {
-        // The swap page swaps the launcher when it closes: start with a colour
-        // that helps nowhere, so the swap brings the useful one up.
+        // The swap page swaps the launcher when it closes: start with the
+        // colour that has the fewest cells within reach, so the swap brings
+        // the useful one up.
+        char decoy = '0';
+        int fewest = 0;
         for (char c : palette) {
-            if (colours.find(c) == std::string::npos) {
-                preset.insert(preset.begin(), c);
-                break;
+            if (c == preset[0]) {
+                continue;
+            }
+            const int reachable = exposedCells(grid, c);
+            if (decoy == '0' || reachable < fewest) {
+                decoy = c;
+                fewest = reachable;
             }
         }
-        if (preset.size() == 4) {
-            preset.insert(preset.begin(), palette.back() == preset[0] ? palette.front() : palette.back());
-        }
+        preset.insert(preset.begin(), decoy);
     }
     return preset;
 }
