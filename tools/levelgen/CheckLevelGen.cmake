@@ -2,6 +2,7 @@
 #   MODE=twice      two runs into fresh folders give identical files
 #   MODE=committed  a fresh run gives exactly the files in COMMITTED
 #   MODE=bad        a malformed adjustments file is refused and writes nothing
+#   MODE=adjusted   adjustments change their own level and leave the others alone
 set(FILES Tindleweft.xml levelSpecial.xml BubbleScore.xml PopDead.xml)
 
 function(run_levelgen out)
@@ -47,6 +48,30 @@ elseif(MODE STREQUAL "bad")
   if(EXISTS ${WORK}/out/Tindleweft.xml)
     message(FATAL_ERROR "levelgen wrote files despite the bad adjustments")
   endif()
+elseif(MODE STREQUAL "adjusted")
+  run_levelgen(${WORK}/plain)
+  file(MAKE_DIRECTORY ${WORK})
+  file(WRITE ${WORK}/adjust.txt "# from a bot report\nlevel=12 steps=33 stars=111,222,333\nlevel=12 stepsDelta=2\n")
+  set(ADJUST ${WORK}/adjust.txt)
+  run_levelgen(${WORK}/tuned)
+  file(READ ${WORK}/tuned/Tindleweft.xml layouts)
+  file(READ ${WORK}/tuned/BubbleScore.xml scores)
+  if(NOT layouts MATCHES "<level level=\"12\" gameType=\"[12]\" target=\"35\">")
+    message(FATAL_ERROR "the step budget of level 12 was not adjusted to 33 + 2")
+  endif()
+  if(NOT scores MATCHES "<level level=\"12\" star1=\"111\" star2=\"222\" star3=\"333\"/>")
+    message(FATAL_ERROR "the star thresholds of level 12 were not adjusted")
+  endif()
+  # Everything outside level 12 stays as it was.
+  foreach(f Tindleweft.xml BubbleScore.xml)
+    file(READ ${WORK}/plain/${f} a)
+    file(READ ${WORK}/tuned/${f} b)
+    string(REGEX REPLACE "<level level=\"12\"[^\n]*\n" "" a "${a}")
+    string(REGEX REPLACE "<level level=\"12\"[^\n]*\n" "" b "${b}")
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "adjusting level 12 changed other entries of ${f}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -2,26 +2,30 @@
 // optional adjustments file.
 //
 //   levelgen [--seed N] [--adjust FILE] --out DIR
+//   levelgen [--seed N] [--adjust FILE] --show LEVEL...
 
 #include "tools/levelgen/Adjustments.h"
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelPreview.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
 void usage(std::FILE* to)
 {
     std::fprintf(to,
-                 "usage: levelgen [--seed N] [--adjust FILE] --out DIR\n"
+                 "usage: levelgen [--seed N] [--adjust FILE] (--out DIR | --show LEVEL...)\n"
                  "  --seed N       seed of the layouts (default %llu)\n"
                  "  --adjust FILE  per-level step budgets, colours, rows, star thresholds\n"
                  "  --out DIR      where Tindleweft.xml, levelSpecial.xml, BubbleScore.xml\n"
-                 "                 and PopDead.xml are written\n",
+                 "                 and PopDead.xml are written\n"
+                 "  --show LEVEL   print a level as text (repeatable)\n",
                  static_cast<unsigned long long>(kDefaultSeed));
 }
 
@@ -32,6 +36,7 @@ int main(int argc, char** argv)
     std::uint64_t seed = kDefaultSeed;
     std::string adjustPath;
     std::string outDir;
+    std::vector<int> show;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -48,6 +53,16 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--adjust" && hasValue) {
             adjustPath = argv[++i];
+        } else if (arg == "--show" && hasValue) {
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            int level = 0;
+            auto [ptr, ec] = std::from_chars(text, end, level);
+            if (ec != std::errc() || ptr != end || level < 1 || level > kLevelCount) {
+                std::fprintf(stderr, "levelgen: --show wants a level from 1 to %d, not '%s'\n", kLevelCount, text);
+                return 2;
+            }
+            show.push_back(level);
         } else if (arg == "--out" && hasValue) {
             outDir = argv[++i];
         } else {
@@ -56,15 +71,20 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (outDir.empty()) {
+    if (outDir.empty() && show.empty()) {
         usage(stderr);
         return 2;
     }
     try {
         const Adjustments adjustments = adjustPath.empty() ? Adjustments{} : readAdjustments(adjustPath);
         const auto levels = generateLevels(seed, adjustments);
-        writeLevelFiles(renderLevelFiles(levels, seed), outDir);
-        std::printf("levelgen: wrote %zu levels to %s\n", levels.size(), outDir.c_str());
+        for (int level : show) {
+            std::printf("%s\n", previewLevel(levels[static_cast<std::size_t>(level - 1)]).c_str());
+        }
+        if (!outDir.empty()) {
+            writeLevelFiles(renderLevelFiles(levels, seed), outDir);
+            std::printf("levelgen: wrote %zu levels to %s\n", levels.size(), outDir.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "levelgen: %s\n", e.what());
         return 1;
