@@ -36,8 +36,8 @@ Shape firstShape(const LevelPlan& plan, LevelRandom& rng)
     }
     if (plan.goalType == GoalWater) {
         // Shafts and open sides let shots reach the top row, where the water is.
-        static const std::array<Shape, 6> water = {Shape::Pillars, Shape::Arch, Shape::Taper,
-                                                   Shape::Wave, Shape::Lattice, Shape::Pillars};
+        static const std::array<Shape, 5> water = {Shape::Pillars, Shape::Arch, Shape::Taper,
+                                                   Shape::Wave, Shape::Pillars};
         return pick(rng, water);
     }
     // No pyramid at the ceiling: cutting its neck would drop the whole board.

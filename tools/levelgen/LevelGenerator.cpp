@@ -182,7 +182,7 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
         level.specials = grid.specials();
         level.steps = adj.steps.value_or(estimateSteps(plan, grid, birds));
         level.steps = std::max(1, level.steps + adj.stepsDelta);
-        level.stars = adj.stars.value_or(estimateStars(plan, grid, adj.starPercent));
+        level.stars = adj.stars.value_or(estimateStars(plan, grid, level.steps, adj.starPercent));
         if (plan.presetLauncher) {
             level.preset = presetFor(plan, grid, palette);
         }

@@ -45,7 +45,7 @@ int rowsFor(const LevelPlan& plan)
     int rows = lo + static_cast<int>(std::lround((hi - lo) * ramp));
     if (plan.goalType == GoalWater) {
         // The player has to dig up to the top row, so water boards stay shallower.
-        rows = std::max(6, rows * 2 / 3);
+        rows = std::clamp(rows * 2 / 3, 6, 10 + 2 * plan.section);
     }
     return std::clamp(rows, 4, kMaxRows);
 }

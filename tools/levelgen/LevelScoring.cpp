@@ -25,18 +25,20 @@ int estimateSteps(const LevelPlan& plan, const LayoutGrid& grid, int birds)
     return std::clamp(steps, 12, 80);
 }
 
-std::array<int, 3> estimateStars(const LevelPlan& plan, const LayoutGrid& grid, int percent)
+std::array<int, 3> estimateStars(const LevelPlan& plan, const LayoutGrid& grid, int steps, int percent)
 {
     // Every cell scores at least 10 when it bursts, falls or is cleared at the
-    // win; chains raise that, and steps left over become bonus bubbles worth
-    // 210, 310, ... so the top star asks for a few steps to spare.
-    const double cells = grid.countCells();
-    const double chain = 1.3 + plan.difficulty * 0.6;
+    // win, and chains raise that. Steps left at the win fly as bonus bubbles
+    // worth 210, 310, 410, ..., which soon outweigh the board, so the upper
+    // stars ask for part of the budget to be left: about a third of it for
+    // the third star, a seventh for the second.
+    const double board = grid.countCells() * 10.0 * (1.3 + plan.difficulty * 0.6);
+    const auto bonus = [](double left) { return 50.0 * left * (left + 1.0) + 110.0 * left; };
     const double scale = percent / 100.0;
     std::array<int, 3> stars = {
-        roundToHundred((cells * 10.0 * 0.6) * scale),
-        roundToHundred((cells * 10.0 * chain + 800.0) * scale),
-        roundToHundred((cells * 10.0 * chain * 1.3 + 2200.0) * scale),
+        roundToHundred(board * 0.5 * scale),
+        roundToHundred((board + bonus(steps / 7.0)) * scale),
+        roundToHundred((board * 1.2 + bonus(steps / 3.0)) * scale),
     };
     for (int i = 1; i < 3; ++i) {
         stars[i] = std::max(stars[i], stars[i - 1] + 100);

@@ -8,4 +8,4 @@
 // First guesses, to be calibrated by playing: a step budget from the work the
 // board asks for, and star thresholds from the points its cells are worth.
 int estimateSteps(const LevelPlan& plan, const LayoutGrid& grid, int birds);
-std::array<int, 3> estimateStars(const LevelPlan& plan, const LayoutGrid& grid, int percent);
+std::array<int, 3> estimateStars(const LevelPlan& plan, const LayoutGrid& grid, int steps, int percent);
