@@ -287,12 +287,10 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
     const int top = std::max(1, grid.rows() * 2 / 5);
     const int bottom = grid.rows() - 1;
     int placed = 0;
-    for (int g = 0; g < groups; ++g) {
-        const bool centre = centreBird && g == groups - 1;
-        // Each group gets its own band of depth, so birds spread through the board.
-        const int bandLo = top + (bottom - top + 1) * g / groups;
-        const int bandHi = std::max(bandLo, top + (bottom - top + 1) * (g + 1) / groups - 1);
-        const SlotTest test = [centre](const LayoutGrid& gr, int r, int c) {
+    // strict: the slot the group should have; loose: anywhere a bird and a
+    // bit of ring fit, so that no bird level ends up without a bird.
+    const auto birdSlot = [](bool centre, bool strict) -> SlotTest {
+        return [centre, strict](const LayoutGrid& gr, int r, int c) {
             if (!gr.isColour(r, c) || gr.reserved(r, c)) {
                 return false;
             }
@@ -307,13 +305,28 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
                 }
                 ring += gr.occupied(s.first, s.second) ? 1 : 0;
             }
+            if (!strict) {
+                return ring >= 2;
+            }
             // A bird off the centre line wants an open side, so that it is
             // within reach early; the centre bird may sit deep in its ring.
             return ring >= 3 && (centre || ring <= 5);
         };
-        auto slot = pickSlot(leftSlots(grid, bandLo, bandHi, test), rng);
-        if (!slot) {
-            slot = pickSlot(leftSlots(grid, top, bottom, test), rng);
+    };
+    for (int g = 0; g < groups; ++g) {
+        const bool centre = centreBird && g == groups - 1;
+        // Each group gets its own band of depth, so birds spread through the board.
+        const int bandLo = top + (bottom - top + 1) * g / groups;
+        const int bandHi = std::max(bandLo, top + (bottom - top + 1) * (g + 1) / groups - 1);
+        std::optional<Slot> slot;
+        const bool lastChance = g == groups - 1 && placed == 0;
+        for (int tries = 0; tries < (lastChance ? 4 : 3) && !slot; ++tries) {
+            // In order: the group's band, the whole lower board, a pair in
+            // place of a centre bird, and, if still none, anywhere at all.
+            const bool asCentre = centre && tries < 2;
+            const int lo = tries == 0 ? bandLo : (tries == 3 ? 1 : top);
+            const int hi = tries == 0 ? bandHi : bottom;
+            slot = pickSlot(leftSlots(grid, lo, hi, birdSlot(asCentre, tries < 3)), rng);
         }
         if (!slot) {
             continue;
@@ -331,23 +344,6 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
             grid.reserve(slot->first, col);
         }
         placed += setMirrored(grid, *slot, bird, bird);
-    }
-    if (placed == 0 && plan.goalType == GoalBirds) {
-        // Every bird level needs a bird: take the lowest colour cell nearest the middle.
-        for (int r = grid.rows() - 1; r >= 0 && placed == 0; --r) {
-            int best = -1;
-            for (int c = 0; c < kColumns; ++c) {
-                if (grid.isColour(r, c) &&
-                    (best < 0 || LayoutGrid::centreDistance(r, c) < LayoutGrid::centreDistance(r, best))) {
-                    best = c;
-                }
-            }
-            if (best >= 0) {
-                grid.set(r, best, static_cast<char>(grid.at(r, best) + 16));
-                grid.reserve(r, best);
-                placed = 1;
-            }
-        }
     }
     return placed;
 }
