@@ -336,7 +336,19 @@ TEST(LevelFiles, GoalsAreReachable)
         const Level& l = level(n);
         if (l.goalType == 1) {
             int birds = 0;
-            forEachCell(l, [&](int, int, char k) { birds += isBird(k) ? 1 : 0; });
+            forEachCell(l, [&](int r, int c, char k) {
+                if (!isBird(k)) {
+                    return;
+                }
+                ++birds;
+                // Two neighbours of its colour: one shot beside them frees it.
+                int ring = 0;
+                for (const auto& [rr, cc] : neighbours(r, c)) {
+                    const char m = l.at(rr, cc);
+                    ring += (m == k - 16 || m == k) ? 1 : 0;
+                }
+                EXPECT_GE(ring, 2) << "level " << n << " bird (" << r << "," << c << ")";
+            });
             EXPECT_GT(birds, 0) << "bird level " << n << " has no bird";
         } else {
             // Water comes from emptied top-row slots: a gap at the start would
@@ -489,6 +501,35 @@ TEST(LevelFiles, FirstTutorialLevelsScriptTheirFirstShots)
     }
     // The swap page swaps the launcher as it closes: the two first bubbles differ.
     EXPECT_NE(level(3).preset[0], level(3).preset[1]);
+}
+
+TEST(LevelFiles, FirstScriptedShotBurstsBesideWhatThePageShows)
+{
+    // Levels 1 to 3 teach shooting at birds; later pages their new kind.
+    // Level 3's first useful bubble is the second, which its swap brings up.
+    for (int n : {1, 2, 3, 4, 8, 10, 15, 20, 25, 30}) {
+        const Level& l = level(n);
+        ASSERT_GE(l.preset.size(), 2u) << "level " << n;
+        const char first = l.preset[n == 3 ? 1 : 0];
+        const Introduction* intro = nullptr;
+        for (const Introduction& i : introductions()) {
+            intro = i.firstLevel == n ? &i : intro;
+        }
+        bool teaches = false;
+        forEachCell(l, [&](int r, int c, char k) {
+            const bool shown = intro ? intro->present(l, r, c, k) : isBird(k);
+            if (!shown) {
+                return;
+            }
+            teaches = teaches || k == first || k - 16 == first;
+            for (const auto& [rr, cc] : neighbours(r, c)) {
+                const char m = l.at(rr, cc);
+                teaches = teaches || m == first || (isBird(m) && m - 16 == first);
+            }
+        });
+        EXPECT_TRUE(teaches) << "level " << n << ": first launcher colour '" << first << "' bursts nowhere near "
+                             << (intro ? intro->name : "a bird");
+    }
 }
 
 } // namespace
