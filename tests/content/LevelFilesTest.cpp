@@ -484,9 +484,18 @@ TEST(LevelFiles, BoardsGrowThroughEachSectionUpToSixtyRows)
     EXPECT_GE(deepest, 50u);
 }
 
-TEST(LevelFiles, FirstTutorialLevelsScriptTheirFirstShots)
+std::vector<int> scriptedLevels()
 {
-    for (int n : {1, 2, 3, 4, 8, 10, 15, 20, 25, 30}) {
+    std::vector<int> levels = {1, 2, 3};
+    for (const Introduction& i : introductions()) {
+        levels.push_back(i.firstLevel);
+    }
+    return levels;
+}
+
+TEST(LevelFiles, TutorialLevelsScriptTheirFirstShots)
+{
+    for (int n : scriptedLevels()) {
         const Level& l = level(n);
         ASSERT_GE(l.preset.size(), 3u) << "level " << n;
         std::set<char> onBoard;
@@ -507,7 +516,7 @@ TEST(LevelFiles, FirstScriptedShotBurstsBesideWhatThePageShows)
 {
     // Levels 1 to 3 teach shooting at birds; later pages their new kind.
     // Level 3's first useful bubble is the second, which its swap brings up.
-    for (int n : {1, 2, 3, 4, 8, 10, 15, 20, 25, 30}) {
+    for (int n : scriptedLevels()) {
         const Level& l = level(n);
         ASSERT_GE(l.preset.size(), 2u) << "level " << n;
         const char first = l.preset[n == 3 ? 1 : 0];
@@ -521,10 +530,11 @@ TEST(LevelFiles, FirstScriptedShotBurstsBesideWhatThePageShows)
             if (!shown) {
                 return;
             }
-            teaches = teaches || k == first || k - 16 == first;
+            // Iced cells never match: ice breaks from a burst beside it.
+            teaches = teaches || ((k == first || k - 16 == first) && !l.hasOverlay(r, c, "ice"));
             for (const auto& [rr, cc] : neighbours(r, c)) {
                 const char m = l.at(rr, cc);
-                teaches = teaches || m == first || (isBird(m) && m - 16 == first);
+                teaches = teaches || ((m == first || (isBird(m) && m - 16 == first)) && !l.hasOverlay(rr, cc, "ice"));
             }
         });
         EXPECT_TRUE(teaches) << "level " << n << ": first launcher colour '" << first << "' bursts nowhere near "

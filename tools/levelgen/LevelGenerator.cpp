@@ -65,15 +65,25 @@ char matchColourOf(char kind)
     return kind >= '1' && kind <= '6' ? kind : '0';
 }
 
+bool iced(const LayoutGrid& grid, int row, int col)
+{
+    const auto& list = grid.overlays(row, col);
+    return std::find(list.begin(), list.end(), "ice") != list.end();
+}
+
 // The colour that bursts something at or beside a slot: its own colour, or
-// the colour most of its neighbours share.
+// the colour most of its neighbours share. Iced cells never match, so ice is
+// broken by a burst beside it.
 char teachingColour(const LayoutGrid& grid, int row, int col)
 {
-    if (const char own = matchColourOf(grid.at(row, col)); own != '0') {
+    if (const char own = matchColourOf(grid.at(row, col)); own != '0' && !iced(grid, row, col)) {
         return own;
     }
     std::array<int, 6> votes{};
     for (const Slot& s : grid.neighbours(row, col)) {
+        if (iced(grid, s.first, s.second)) {
+            continue;
+        }
         if (const char c = matchColourOf(grid.at(s.first, s.second)); c != '0') {
             ++votes[static_cast<std::size_t>(c - '1')];
         }

@@ -18,11 +18,11 @@ std::optional<Feature> featureIntroducedAt(int level)
     return std::nullopt;
 }
 
-// Tutorial pages of the first section whose first shots we script.
+// The first three pages teach shooting, swapping and wall shots; every other
+// introduction level shows a new kind. Their first shots are scripted.
 bool hasPresetLauncher(int level)
 {
-    static const int levels[] = {1, 2, 3, 4, 8, 10, 15, 20, 25, 30};
-    return std::find(std::begin(levels), std::end(levels), level) != std::end(levels);
+    return level <= 3 || featureIntroducedAt(level).has_value();
 }
 
 int rowsFor(const LevelPlan& plan)
