@@ -23,7 +23,11 @@ bool shapeHas(Shape shape, int t, int h, int dx)
     case Shape::Arch:
         return t < 2 || dx >= 7 || (dx <= 3 && f <= 0.55);
     case Shape::Wave: {
-        const double depth = 0.55 + 0.45 * std::cos(dx * 3.14159265358979 / 6.0);
+        // cos(dx * 30 degrees) written out, so no maths library can move a
+        // boundary between machines.
+        static const double swing[12] = {1.0, 0.8660254, 0.5, 0.0, -0.5, -0.8660254,
+                                         -1.0, -0.8660254, -0.5, 0.0, 0.5, 0.8660254};
+        const double depth = 0.55 + 0.45 * swing[dx % 12];
         return t < 2 || f <= depth || dx <= 1;
     }
     case Shape::Lattice:
