@@ -88,10 +88,11 @@ int addMirroredOverlay(LayoutGrid& grid, const Slot& slot, const std::string& ty
     return 2;
 }
 
-int pairsFor(const LevelPlan& plan, int base, double extra)
+// How many (mirrored) instances a feature gets; more where its page shows it.
+int pairsFor(const LevelPlan& plan, Feature feature, int base, double extra)
 {
     int n = base + static_cast<int>(std::floor(plan.difficulty * extra));
-    if (plan.introduced && plan.features.front() == plan.introduced) {
+    if (plan.introduced == feature) {
         n = std::max(n, base + 1);
     }
     return n;
@@ -154,7 +155,7 @@ int placeStones(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
 {
     // Short shelves of two stones, mirrored, never under a bird's ring.
     int placed = 0;
-    for (int i = 0; i < pairsFor(plan, 1, 3.0); ++i) {
+    for (int i = 0; i < pairsFor(plan, Feature::Stone, 1, 3.0); ++i) {
         // The shelf runs inwards from the slot: to the right on the left half,
         // to the left on its mirror image.
         const SlotTest test = [](const LayoutGrid& g, int r, int c) {
@@ -230,7 +231,7 @@ int placeClouds(LayoutGrid& grid, LevelRandom& rng)
 int placeDoubleLayers(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng)
 {
     int placed = 0;
-    for (int i = 0; i < pairsFor(plan, 3, 5.0); ++i) {
+    for (int i = 0; i < pairsFor(plan, Feature::DoubleLayer, 3, 5.0); ++i) {
         auto slot = pickSlot(leftSlots(grid, lowRow(grid, 0.2), highRow(grid, 1.0), freeColour), rng);
         if (!slot) {
             break;
@@ -249,11 +250,11 @@ int placeDoubleLayers(LayoutGrid& grid, const LevelPlan& plan, const std::string
     return placed;
 }
 
-int placeDirectional(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng, const char* lefts,
-                     const char* rights, double lo)
+int placeDirectional(LayoutGrid& grid, const LevelPlan& plan, Feature feature, LevelRandom& rng,
+                     const char* lefts, const char* rights, double lo)
 {
     int placed = 0;
-    for (int i = 0; i < pairsFor(plan, 1, 2.0); ++i) {
+    for (int i = 0; i < pairsFor(plan, feature, 1, 2.0); ++i) {
         const int which = rng.range(0, 1);
         placed += scatterKinds(grid, rng, 1, lefts[which], rights[which], lo, 1.0, true);
     }
@@ -353,45 +354,45 @@ int placeFeature(LayoutGrid& grid, Feature feature, const LevelPlan& plan, const
 {
     switch (feature) {
     case Feature::Bomb:
-        return scatterKinds(grid, rng, pairsFor(plan, 1, 2.0), 'K', 'K', 0.25, 0.9, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'K', 'K', 0.25, 0.9, true);
     case Feature::Spirit:
-        return scatterOverlays(grid, rng, pairsFor(plan, 2, 3.0), "spirit", 0.2, 0.95);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 2, 3.0), "spirit", 0.2, 0.95);
     case Feature::Stone:
         return placeStones(grid, plan, rng);
     case Feature::Vine:
         return scatterKinds(grid, rng, plan.difficulty > 0.5 ? 2 : 1, 'T', 'T', 0.3, 0.95, true);
     case Feature::Nail:
-        return scatterOverlays(grid, rng, pairsFor(plan, 1, 3.0), "nail", 0.2, 0.7);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "nail", 0.2, 0.7);
     case Feature::Missile:
         // 'g' fires right and 'h' up-right from the left half; mirrored they fire left.
-        return placeDirectional(grid, plan, rng, "gh", "GH", 0.4);
+        return placeDirectional(grid, plan, feature, rng, "gh", "GH", 0.4);
     case Feature::Chameleon:
-        return scatterKinds(grid, rng, pairsFor(plan, 2, 4.0), 'c', 'c', 0.2, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 4.0), 'c', 'c', 0.2, 1.0, false);
     case Feature::Turntable:
         return placeTurntables(grid, plan, rng);
     case Feature::Pinecone:
-        return scatterKinds(grid, rng, pairsFor(plan, 1, 2.0), 'P', 'P', 0.3, 0.9, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'P', 'P', 0.3, 0.9, true);
     case Feature::Spider:
-        return scatterKinds(grid, rng, pairsFor(plan, 1, 2.0), 'S', 'S', 0.5, 1.0, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'S', 'S', 0.5, 1.0, true);
     case Feature::Cloud:
         return placeClouds(grid, rng);
     case Feature::Transparent:
-        return scatterKinds(grid, rng, pairsFor(plan, 2, 3.0), 'N', 'N', 0.6, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 3.0), 'N', 'N', 0.6, 1.0, false);
     case Feature::SpiritHouse:
         return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'w', 'w', 0.3, 0.9, true);
     case Feature::Ice:
-        return patchOverlays(grid, rng, pairsFor(plan, 2, 4.0), "ice", 0.2, 1.0);
+        return patchOverlays(grid, rng, pairsFor(plan, feature, 2, 4.0), "ice", 0.2, 1.0);
     case Feature::Firecracker:
         return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'b', 'b', 0.3, 0.9, true);
     case Feature::Egg:
-        return scatterKinds(grid, rng, pairsFor(plan, 1, 3.0), 'e', 'e', 0.4, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 3.0), 'e', 'e', 0.4, 1.0, false);
     case Feature::DoubleLayer:
         return placeDoubleLayers(grid, plan, palette, rng);
     case Feature::Radial:
         // '7' fires right and '8' up-right; their mirror forms 'a' and '9'.
-        return placeDirectional(grid, plan, rng, "78", "a9", 0.3);
+        return placeDirectional(grid, plan, feature, rng, "78", "a9", 0.3);
     case Feature::Bat:
-        return scatterOverlays(grid, rng, pairsFor(plan, 1, 3.0), "bat", 0.3, 1.0);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "bat", 0.3, 1.0);
     }
     return 0;
 }
