@@ -151,7 +151,7 @@ int patchOverlays(LayoutGrid& grid, LevelRandom& rng, int count, const std::stri
     return placed;
 }
 
-int placeStones(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
+int placeStones(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng, double lo)
 {
     // Short shelves of two stones, mirrored, never under a bird's ring.
     int placed = 0;
@@ -166,7 +166,7 @@ int placeStones(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
             const int inner = x < kColumns ? c + 1 : c - 1;
             return freeColour(g, r, inner) && (LayoutGrid::halfX(r, inner) < kColumns) == (x < kColumns);
         };
-        auto slot = pickSlot(leftSlots(grid, lowRow(grid, 0.25), highRow(grid, 0.8), test), rng);
+        auto slot = pickSlot(leftSlots(grid, lowRow(grid, lo), highRow(grid, std::max(lo, 0.8)), test), rng);
         if (!slot) {
             break;
         }
@@ -176,7 +176,7 @@ int placeStones(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
     return placed;
 }
 
-int placeTurntables(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
+int placeTurntables(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng, double lo)
 {
     const SlotTest test = [](const LayoutGrid& g, int r, int c) {
         const int dx = LayoutGrid::centreDistance(r, c);
@@ -194,7 +194,7 @@ int placeTurntables(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
     const int count = plan.difficulty > 0.6 ? 2 : 1;
     int placed = 0;
     for (int i = 0; i < count; ++i) {
-        auto slot = pickSlot(leftSlots(grid, lowRow(grid, 0.15), highRow(grid, 0.85), test), rng);
+        auto slot = pickSlot(leftSlots(grid, lowRow(grid, lo), highRow(grid, std::max(lo, 0.85)), test), rng);
         if (!slot) {
             break;
         }
@@ -212,10 +212,10 @@ int placeTurntables(LayoutGrid& grid, const LevelPlan& plan, LevelRandom& rng)
     return placed;
 }
 
-int placeClouds(LayoutGrid& grid, LevelRandom& rng)
+int placeClouds(LayoutGrid& grid, LevelRandom& rng, double lo)
 {
     // A cloud bank across two rows of the middle of the board.
-    const int start = rng.range(lowRow(grid, 0.3), std::max(lowRow(grid, 0.3), highRow(grid, 0.7)));
+    const int start = rng.range(lowRow(grid, lo), std::max(lowRow(grid, lo), highRow(grid, std::max(lo, 0.7))));
     int placed = 0;
     for (int row = start; row < std::min(grid.rows(), start + 2); ++row) {
         for (int col = 0; col < kColumns; ++col) {
@@ -228,11 +228,12 @@ int placeClouds(LayoutGrid& grid, LevelRandom& rng)
     return placed;
 }
 
-int placeDoubleLayers(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng)
+int placeDoubleLayers(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng,
+                      double lo)
 {
     int placed = 0;
     for (int i = 0; i < pairsFor(plan, Feature::DoubleLayer, 3, 5.0); ++i) {
-        auto slot = pickSlot(leftSlots(grid, lowRow(grid, 0.2), highRow(grid, 1.0), freeColour), rng);
+        auto slot = pickSlot(leftSlots(grid, lowRow(grid, lo), highRow(grid, 1.0), freeColour), rng);
         if (!slot) {
             break;
         }
@@ -352,47 +353,51 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
 int placeFeature(LayoutGrid& grid, Feature feature, const LevelPlan& plan, const std::string& palette,
                  LevelRandom& rng)
 {
+    // On the level whose page shows it, a feature sits in the lower part of
+    // the board, on screen and within reach of the first shots.
+    const bool showcase = plan.introduced == feature;
+    const auto band = [showcase](double lo) { return showcase ? std::max(lo, 0.55) : lo; };
     switch (feature) {
     case Feature::Bomb:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'K', 'K', 0.25, 0.9, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'K', 'K', band(0.25), 0.9, true);
     case Feature::Spirit:
-        return scatterOverlays(grid, rng, pairsFor(plan, feature, 2, 3.0), "spirit", 0.2, 0.95);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 2, 3.0), "spirit", band(0.2), 0.95);
     case Feature::Stone:
-        return placeStones(grid, plan, rng);
+        return placeStones(grid, plan, rng, band(0.25));
     case Feature::Vine:
-        return scatterKinds(grid, rng, plan.difficulty > 0.5 ? 2 : 1, 'T', 'T', 0.3, 0.95, true);
+        return scatterKinds(grid, rng, plan.difficulty > 0.5 ? 2 : 1, 'T', 'T', band(0.3), 0.95, true);
     case Feature::Nail:
-        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "nail", 0.2, 0.7);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "nail", band(0.2), 0.7);
     case Feature::Missile:
         // 'g' fires right and 'h' up-right from the left half; mirrored they fire left.
-        return placeDirectional(grid, plan, feature, rng, "gh", "GH", 0.4);
+        return placeDirectional(grid, plan, feature, rng, "gh", "GH", band(0.4));
     case Feature::Chameleon:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 4.0), 'c', 'c', 0.2, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 4.0), 'c', 'c', band(0.2), 1.0, false);
     case Feature::Turntable:
-        return placeTurntables(grid, plan, rng);
+        return placeTurntables(grid, plan, rng, band(0.15));
     case Feature::Pinecone:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'P', 'P', 0.3, 0.9, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'P', 'P', band(0.3), 0.9, true);
     case Feature::Spider:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'S', 'S', 0.5, 1.0, true);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 2.0), 'S', 'S', band(0.5), 1.0, true);
     case Feature::Cloud:
-        return placeClouds(grid, rng);
+        return placeClouds(grid, rng, band(0.3));
     case Feature::Transparent:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 3.0), 'N', 'N', 0.6, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 2, 3.0), 'N', 'N', band(0.6), 1.0, false);
     case Feature::SpiritHouse:
-        return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'w', 'w', 0.3, 0.9, true);
+        return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'w', 'w', band(0.3), 0.9, true);
     case Feature::Ice:
-        return patchOverlays(grid, rng, pairsFor(plan, feature, 2, 4.0), "ice", 0.2, 1.0);
+        return patchOverlays(grid, rng, pairsFor(plan, feature, 2, 4.0), "ice", band(0.2), 1.0);
     case Feature::Firecracker:
-        return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'b', 'b', 0.3, 0.9, true);
+        return scatterKinds(grid, rng, plan.difficulty > 0.6 ? 2 : 1, 'b', 'b', band(0.3), 0.9, true);
     case Feature::Egg:
-        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 3.0), 'e', 'e', 0.4, 1.0, false);
+        return scatterKinds(grid, rng, pairsFor(plan, feature, 1, 3.0), 'e', 'e', band(0.4), 1.0, false);
     case Feature::DoubleLayer:
-        return placeDoubleLayers(grid, plan, palette, rng);
+        return placeDoubleLayers(grid, plan, palette, rng, band(0.2));
     case Feature::Radial:
         // '7' fires right and '8' up-right; their mirror forms 'a' and '9'.
-        return placeDirectional(grid, plan, feature, rng, "78", "a9", 0.3);
+        return placeDirectional(grid, plan, feature, rng, "78", "a9", band(0.3));
     case Feature::Bat:
-        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "bat", 0.3, 1.0);
+        return scatterOverlays(grid, rng, pairsFor(plan, feature, 1, 3.0), "bat", band(0.3), 1.0);
     }
     return 0;
 }
