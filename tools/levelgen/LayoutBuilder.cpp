@@ -62,6 +62,13 @@ Paint pickPaint(const LevelPlan& plan, bool first, LevelRandom& rng)
     return pick(rng, all);
 }
 
+// Shapes whose lowest row is broad. A tier hung from a narrow neck would fall
+// whole, birds and all, at the first cut, so only the last stretch may taper.
+bool broadBottom(Shape shape)
+{
+    return shape != Shape::Taper && shape != Shape::Diamond && shape != Shape::Wave;
+}
+
 std::vector<Stretch> planStretches(const LevelPlan& plan, LevelRandom& rng)
 {
     std::vector<Stretch> stretches;
@@ -74,13 +81,23 @@ std::vector<Stretch> planStretches(const LevelPlan& plan, LevelRandom& rng)
                 height = plan.rows - start;
             }
         }
+        const bool last = start + height >= plan.rows;
         Stretch s;
-        s.shape = stretches.empty() ? firstShape(plan, rng) : Shape::Full;
-        if (!stretches.empty()) {
+        if (stretches.empty()) {
+            s.shape = firstShape(plan, rng);
+            if (!last && !broadBottom(s.shape)) {
+                static const std::array<Shape, 2> water = {Shape::Pillars, Shape::Arch};
+                static const std::array<Shape, 4> birds = {Shape::Hourglass, Shape::Pillars, Shape::Arch,
+                                                           Shape::Lattice};
+                s.shape = plan.goalType == GoalWater ? pick(rng, water) : pick(rng, birds);
+            }
+        } else {
             static const std::array<Shape, 8> lower = {Shape::Taper, Shape::Pyramid, Shape::Hourglass,
                                                        Shape::Diamond, Shape::Pillars, Shape::Wave,
                                                        Shape::Lattice, Shape::Full};
-            s.shape = pick(rng, lower);
+            static const std::array<Shape, 5> broad = {Shape::Pyramid, Shape::Hourglass, Shape::Pillars,
+                                                       Shape::Lattice, Shape::Full};
+            s.shape = last ? pick(rng, lower) : pick(rng, broad);
         }
         s.paint = pickPaint(plan, stretches.empty(), rng);
         s.start = start;
