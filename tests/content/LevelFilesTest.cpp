@@ -360,6 +360,74 @@ TEST(LevelFiles, GoalsAreReachable)
     }
 }
 
+// The colour a cell matches with; iced cells and specials never match.
+char matchColour(const Level& l, int r, int c)
+{
+    const char k = l.at(r, c);
+    if (l.hasOverlay(r, c, "ice")) {
+        return '0';
+    }
+    return isBird(k) ? static_cast<char>(k - 16) : (isColour(k) ? k : '0');
+}
+
+TEST(LevelFiles, NoLevelAfterTheFirstLessonsFallsToOneBurst)
+{
+    // Bursting any one group (a shot makes two into three) must leave a bird
+    // hanging, and must not empty six top-row slots of a water level.
+    for (int n = 4; n <= kLevels; ++n) {
+        const Level& l = level(n);
+        std::set<std::pair<int, int>> seen;
+        forEachCell(l, [&](int r, int c, char) {
+            const char colour = matchColour(l, r, c);
+            if (colour == '0' || seen.count({r, c})) {
+                return;
+            }
+            std::vector<std::pair<int, int>> group = {{r, c}};
+            seen.insert({r, c});
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                for (const auto& nb : neighbours(group[i].first, group[i].second)) {
+                    if (slotUsable(nb.first, nb.second) && !seen.count(nb) &&
+                        matchColour(l, nb.first, nb.second) == colour) {
+                        seen.insert(nb);
+                        group.push_back(nb);
+                    }
+                }
+            }
+            if (group.size() < 2) {
+                return;
+            }
+            const std::set<std::pair<int, int>> gone(group.begin(), group.end());
+            if (l.goalType == 2) {
+                const auto top = std::count_if(group.begin(), group.end(), [](const auto& s) { return s.first == 0; });
+                EXPECT_LT(top, 6) << "water level " << n << ": one burst at (" << r << "," << c << ") fills the goal";
+                return;
+            }
+            std::set<std::pair<int, int>> hung;
+            std::vector<std::pair<int, int>> todo;
+            for (int cc = 0; cc < kColumns; ++cc) {
+                if (l.at(0, cc) != '0' && !gone.count({0, cc})) {
+                    hung.insert({0, cc});
+                    todo.push_back({0, cc});
+                }
+            }
+            while (!todo.empty()) {
+                const auto [tr, tc] = todo.back();
+                todo.pop_back();
+                for (const auto& nb : neighbours(tr, tc)) {
+                    if (slotUsable(nb.first, nb.second) && l.at(nb.first, nb.second) != '0' && !gone.count(nb) &&
+                        hung.insert(nb).second) {
+                        todo.push_back(nb);
+                    }
+                }
+            }
+            bool birdLeft = false;
+            forEachCell(l, [&](int br, int bc, char k) { birdLeft = birdLeft || (isBird(k) && hung.count({br, bc})); });
+            EXPECT_TRUE(birdLeft) << "level " << n << ": bursting the group at (" << r << "," << c
+                                  << ") frees every bird";
+        });
+    }
+}
+
 TEST(LevelFiles, WaterLevelsAreMixedInFromTheFirstSection)
 {
     for (int section = 0; section < 7; ++section) {

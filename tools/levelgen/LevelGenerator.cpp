@@ -3,12 +3,14 @@
 #include "tools/levelgen/FeaturePlacer.h"
 #include "tools/levelgen/LayoutBuilder.h"
 #include "tools/levelgen/LayoutGrid.h"
+#include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/LevelPlan.h"
 #include "tools/levelgen/LevelRandom.h"
 #include "tools/levelgen/LevelScoring.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -166,7 +168,12 @@ std::string presetFor(const LevelPlan& plan, const LayoutGrid& grid, const std::
 
 LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAdjustment& adj)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    // Layouts are drawn until one holds all the level needs and cannot be won
+    // with one burst; the first three lessons may be that easy. If none of the
+    // draws is hard enough, the first complete one is kept.
+    constexpr int kAttempts = 24;
+    std::optional<LevelData> easy;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LevelRandom rng(LevelRandom::mix(seed, static_cast<std::uint64_t>(plan.level),
                                          static_cast<std::uint64_t>(adj.reroll) * 64u +
                                              static_cast<std::uint64_t>(attempt)));
@@ -183,7 +190,12 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
         if (!introPlaced || (plan.goalType == GoalBirds && birds == 0)) {
             continue;
         }
-        joinLoneColours(grid);
+        // Recolouring around the rings can leave lone cells, and joining
+        // those can touch a ring again; two rounds settle both.
+        for (int round = 0; round < 2; ++round) {
+            joinLoneColours(grid);
+            isolateBirdRings(grid, palette);
+        }
 
         LevelData level;
         level.number = plan.level;
@@ -196,7 +208,15 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
         if (plan.presetLauncher) {
             level.preset = presetFor(plan, grid, palette);
         }
-        return level;
+        if (plan.level <= 3 || !fallsToOneBurst(grid, plan.goalType)) {
+            return level;
+        }
+        if (!easy) {
+            easy = level;
+        }
+    }
+    if (easy) {
+        return *easy;
     }
     throw std::runtime_error("level " + std::to_string(plan.level) +
                              ": no layout held everything the level needs; try another reroll");
