@@ -54,41 +54,131 @@ bool iced(const LayoutGrid& grid, int row, int col)
     return std::find(list.begin(), list.end(), "ice") != list.end();
 }
 
-// The colour that bursts something at or beside a slot: its own colour, or
-// the colour most of its neighbours share. Iced cells never match, so ice is
-// broken by a burst beside it.
-char teachingColour(const LayoutGrid& grid, int row, int col)
-{
-    if (const char own = matchColourOf(grid.at(row, col)); own != '0' && !iced(grid, row, col)) {
-        return own;
-    }
-    std::array<int, 6> votes{};
-    for (const Slot& s : grid.neighbours(row, col)) {
-        if (iced(grid, s.first, s.second)) {
-            continue;
+// Which cells a shot can reach: those beside the open space that spreads up
+// from below the board through empty slots. Iced cells never match, so they
+// count as matching nothing here.
+class Reach {
+public:
+    explicit Reach(const LayoutGrid& grid) : grid(grid), open(grid.rows() + 1, std::vector<bool>(kColumns, false))
+    {
+        std::vector<Slot> todo;
+        for (int c = 0; c < kColumns; ++c) {
+            if (LayoutGrid::columnUsable(grid.rows(), c)) {
+                open[grid.rows()][c] = true;
+                todo.push_back({grid.rows(), c});
+            }
         }
-        if (const char c = matchColourOf(grid.at(s.first, s.second)); c != '0') {
-            ++votes[static_cast<std::size_t>(c - '1')];
+        while (!todo.empty()) {
+            const Slot s = todo.back();
+            todo.pop_back();
+            for (const Slot& n : around(s.first, s.second)) {
+                if (!open[n.first][n.second] && !grid.occupied(n.first, n.second)) {
+                    open[n.first][n.second] = true;
+                    todo.push_back(n);
+                }
+            }
+        }
+    }
+
+    char colourAt(int row, int col) const
+    {
+        return iced(grid, row, col) ? '0' : matchColourOf(grid.at(row, col));
+    }
+
+    bool reachable(int row, int col) const
+    {
+        for (const Slot& n : around(row, col)) {
+            if (open[n.first][n.second]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A reachable cell with a neighbour of its colour: one shot bursts there.
+    bool burstsAt(int row, int col) const
+    {
+        const char colour = colourAt(row, col);
+        if (colour == '0' || !reachable(row, col)) {
+            return false;
+        }
+        for (const Slot& n : grid.neighbours(row, col)) {
+            if (colourAt(n.first, n.second) == colour) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Neighbour slots including the row just below the board.
+    std::vector<Slot> around(int row, int col) const
+    {
+        std::vector<Slot> candidates;
+        if (row & 1) {
+            candidates = {{row - 1, col}, {row - 1, col + 1}, {row, col - 1},
+                          {row, col + 1}, {row + 1, col}, {row + 1, col + 1}};
+        } else {
+            candidates = {{row - 1, col - 1}, {row - 1, col}, {row, col - 1},
+                          {row, col + 1}, {row + 1, col - 1}, {row + 1, col}};
+        }
+        std::vector<Slot> result;
+        for (const Slot& s : candidates) {
+            if (s.first >= 0 && s.first <= grid.rows() && LayoutGrid::columnUsable(s.first, s.second)) {
+                result.push_back(s);
+            }
+        }
+        return result;
+    }
+
+    const LayoutGrid& grid;
+    std::vector<std::vector<bool>> open;
+};
+
+// The colour that bursts at or beside a target within reach, or '0'.
+char teachingColour(const LayoutGrid& grid, const Reach& reach, const Slot& target)
+{
+    std::vector<Slot> spots = grid.neighbours(target.first, target.second);
+    spots.insert(spots.begin(), target);
+    std::array<int, 6> votes{};
+    for (const Slot& s : spots) {
+        if (reach.burstsAt(s.first, s.second)) {
+            ++votes[static_cast<std::size_t>(reach.colourAt(s.first, s.second) - '1')];
         }
     }
     const auto best = std::max_element(votes.begin(), votes.end());
     return *best > 0 ? static_cast<char>('1' + (best - votes.begin())) : '0';
 }
 
-// Cells of a colour that a shot can touch: those with an empty slot below.
-int exposedCells(const LayoutGrid& grid, char colour)
+// The colour that bursts nearest to a slot, for pieces still buried.
+char nearestBurst(const LayoutGrid& grid, const Reach& reach, const Slot& target)
+{
+    char colour = '0';
+    int best = 0;
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            if (!reach.burstsAt(row, col)) {
+                continue;
+            }
+            // Squared distance in half cells; rows lie sqrt(3) half cells apart.
+            const int dx = LayoutGrid::halfX(row, col) - LayoutGrid::halfX(target.first, target.second);
+            const int dy = row - target.first;
+            const int d = dx * dx + 3 * dy * dy;
+            if (colour == '0' || d < best) {
+                colour = reach.colourAt(row, col);
+                best = d;
+            }
+        }
+    }
+    return colour;
+}
+
+int reachableCells(const LayoutGrid& grid, const Reach& reach, char colour)
 {
     int count = 0;
     for (int row = 0; row < grid.rows(); ++row) {
         for (int col = 0; col < kColumns; ++col) {
-            if (matchColourOf(grid.at(row, col)) != colour) {
-                continue;
-            }
-            bool open = row == grid.rows() - 1;
-            for (const Slot& s : grid.neighbours(row, col)) {
-                open = open || (s.first > row && !grid.occupied(s.first, s.second));
-            }
-            count += open ? 1 : 0;
+            count += (reach.colourAt(row, col) == colour && reach.reachable(row, col)) ? 1 : 0;
         }
     }
     return count;
@@ -109,14 +199,20 @@ std::string presetFor(const LevelPlan& plan, const LayoutGrid& grid, const std::
             }
         }
     }
+    const Reach reach(grid);
     std::string colours;
     for (const Slot& t : targets) {
-        const char c = teachingColour(grid, t.first, t.second);
-        if (c != '0') {
+        if (const char c = teachingColour(grid, reach, t); c != '0') {
             colours += c;
         }
         if (colours.size() >= 3) {
             break;
+        }
+    }
+    if (colours.empty() && !targets.empty()) {
+        // Everything the page shows is still buried: open the way to it.
+        if (const char c = nearestBurst(grid, reach, targets.front()); c != '0') {
+            colours += c;
         }
     }
     if (colours.empty()) {
@@ -136,14 +232,13 @@ std::string presetFor(const LevelPlan& plan, const LayoutGrid& grid, const std::
             if (c == preset[0]) {
                 continue;
             }
-            const int reachable = exposedCells(grid, c);
-            if (decoy == '0' || reachable < fewest) {
+            const int count = reachableCells(grid, reach, c);
+            if (decoy == '0' || count < fewest) {
                 decoy = c;
-                fewest = reachable;
+                fewest = count;
             }
         }
         preset.insert(preset.begin(), decoy);
     }
     return preset;
 }
-
