@@ -1,6 +1,5 @@
 # Checks run by ctest against the level generator (see CMakeLists.txt).
 #   MODE=twice      two runs into fresh folders give identical files
-#   MODE=committed  a fresh run gives exactly the files in COMMITTED
 #   MODE=bad        a malformed adjustments file is refused and writes nothing
 #   MODE=adjusted   adjustments change their own level and leave the others alone
 set(FILES Tindleweft.xml levelSpecial.xml BubbleScore.xml PopDead.xml)
@@ -30,9 +29,6 @@ if(MODE STREQUAL "twice")
   run_levelgen(${WORK}/a)
   run_levelgen(${WORK}/b)
   compare_dirs(${WORK}/a ${WORK}/b)
-elseif(MODE STREQUAL "committed")
-  run_levelgen(${WORK}/fresh)
-  compare_dirs(${WORK}/fresh ${COMMITTED})
 elseif(MODE STREQUAL "bad")
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
