@@ -1,10 +1,12 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -54,7 +56,7 @@ public:
     std::condition_variable wake, finished;
     std::deque<std::shared_ptr<Job>> pending;   // in request order (main thread's view)
     std::deque<std::shared_ptr<Job>> toDecode;  // worker's queue
-    std::thread worker;
+    std::vector<std::thread> workers;
     bool stopping = false;
     bool deterministic = true;
 
@@ -64,12 +66,15 @@ public:
             stopping = true;
         }
         wake.notify_all();
-        if (worker.joinable()) worker.join();
+        for (auto& w : workers) w.join();
     }
 
-    void startWorker() {
-        if (worker.joinable()) return;
-        worker = std::thread([this] { run(); });
+    // A few decoders side by side: a loading screen asks for many pictures
+    // at once. Answers still come in the order they were asked for.
+    void startWorkers() {
+        if (!workers.empty()) return;
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { run(); });
     }
 
     void run() {
@@ -135,7 +140,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         if (!job->cached) impl_->toDecode.push_back(job);
     }
     if (!job->cached) {
-        impl_->startWorker();
+        impl_->startWorkers();
         impl_->wake.notify_all();
     }
     Scheduler& scheduler = Director::getInstance().getScheduler();

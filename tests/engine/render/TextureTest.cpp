@@ -87,7 +87,28 @@ TEST_F(TextureTest, AsyncLoadAnswersOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(answers.size(), 2u);
     frames(1);
     EXPECT_EQ(answers.size(), 3u);
-    cache.setDeterministicAsync(false);
+}
+
+TEST_F(TextureTest, ManyAsyncLoadsAnswerInTheOrderAsked) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeTextureForKey("render/digits.png");
+    const char* paths[] = {"render/sheet.png", "render/digits.png", "render/missing.png"};
+    for (bool deterministic : {true, false}) {
+        cache.setDeterministicAsync(deterministic);
+        std::vector<std::string> order;
+        for (int i = 0; i < 30; ++i)
+            cache.addImageAsync(paths[i % 3], [&order, i, &paths](Texture2D* t) {
+                order.push_back(std::string(paths[i % 3]) + (t ? "" : "!"));
+            });
+        if (deterministic)
+            frames(1);
+        else
+            cache.waitForAsyncLoads();
+        ASSERT_EQ(order.size(), 30u) << "deterministic " << deterministic;
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(order[size_t(i)], std::string(paths[i % 3]) + (i % 3 == 2 ? "!" : ""));
+    }
+    cache.setDeterministicAsync(true);
 }
 
 TEST_F(TextureTest, SpriteSheetFramesKeepRectRotationAndTrim) {
