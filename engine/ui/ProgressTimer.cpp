@@ -84,9 +84,15 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& transform) {
         if (percentage_ <= 0 && !reverse_) return;
         Size s = getContentSize();
         if (s.width <= 0 || s.height <= 0) return;
+        // The shown part as fractions of the drawn (possibly trimmed) picture.
         Rect r = getShownRect();
-        float fx0 = r.getMinX() / s.width, fx1 = r.getMaxX() / s.width;
-        float fy0 = r.getMinY() / s.height, fy1 = r.getMaxY() / s.height;
+        Rect pic = sprite_->getPictureRect();
+        if (pic.size.width <= 0 || pic.size.height <= 0) return;
+        auto fraction = [](float v, float lo, float size) { return std::clamp((v - lo) / size, 0.f, 1.f); };
+        float fx0 = fraction(r.getMinX(), pic.getMinX(), pic.size.width);
+        float fx1 = fraction(r.getMaxX(), pic.getMinX(), pic.size.width);
+        float fy0 = fraction(r.getMinY(), pic.getMinY(), pic.size.height);
+        float fy1 = fraction(r.getMaxY(), pic.getMinY(), pic.size.height);
         if (fx1 <= fx0 || fy1 <= fy0) return;
         // Corners of the full quad: bl, br, tl, tr; cut both edges.
         Vertex bottomL = lerp(full[0], full[1], fx0), bottomR = lerp(full[0], full[1], fx1);

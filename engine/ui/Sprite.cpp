@@ -127,19 +127,24 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 void Sprite::setProgramState(ProgramState* state) { programState_ = state; }
 
-void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
+Rect Sprite::getPictureRect() const {
     // The untrimmed box is the content size; the trimmed picture sits in it
-    // shifted by the frame's offset.
+    // shifted by the frame's offset (mirrored along with the picture).
     Size box = frame_ ? frame_->getOriginalSize() : rect_.size;
     float sx = 1, sy = 1;
     if (stretch_ && box.width > 0 && box.height > 0) {
         sx = getContentSize().width / box.width;
         sy = getContentSize().height / box.height;
     }
-    float x0 = ((box.width - rect_.size.width) / 2 + offset_.x) * sx;
-    float y0 = ((box.height - rect_.size.height) / 2 + offset_.y) * sy;
-    float x1 = x0 + rect_.size.width * sx;
-    float y1 = y0 + rect_.size.height * sy;
+    float ox = flippedX_ ? -offset_.x : offset_.x, oy = flippedY_ ? -offset_.y : offset_.y;
+    float x0 = ((box.width - rect_.size.width) / 2 + ox) * sx;
+    float y0 = ((box.height - rect_.size.height) / 2 + oy) * sy;
+    return Rect(x0, y0, rect_.size.width * sx, rect_.size.height * sy);
+}
+
+void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
+    Rect local = getPictureRect();
+    float x0 = local.getMinX(), y0 = local.getMinY(), x1 = local.getMaxX(), y1 = local.getMaxY();
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
 
     float tw = texture_ ? float(texture_->getPixelsWide()) : 1;

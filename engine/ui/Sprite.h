@@ -69,6 +69,8 @@ public:
     void setStretchToContentSize(bool stretch) { stretch_ = stretch; }
 
     void draw(Renderer& renderer, const Mat4& transform) override;
+    /// Where the (possibly trimmed) picture lies in the node's space.
+    Rect getPictureRect() const;
     /// The four corners in world space, as drawn (bl, br, tl, tr).
     void computeQuad(const Mat4& transform, Vertex out[4]) const;
 
