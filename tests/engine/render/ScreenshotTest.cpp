@@ -250,3 +250,44 @@ TEST_F(ScreenshotTest, ScreenshotIsWrittenAsPng) {
 
 }  // namespace
 }  // namespace enginetest
+
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+
+namespace enginetest {
+namespace {
+
+TEST_F(ScreenshotTest, PanelBackgroundAndScrollViewClipDrawWhereTheyShould) {
+    Panel* panel = Panel::create();
+    panel->setContentSize(Size(100, 100));
+    panel->setPosition(50, 50);
+    panel->setBackGroundColorType(Panel::BackGroundColorType::SOLID);
+    panel->setBackGroundColor(Color3B(0, 0, 255));
+    panel->setBackGroundColorOpacity(128);
+    scene_->addChild(panel);
+
+    solidTexture("test/white200", 200, {255, 255, 255, 255});
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(200, 100));
+    view->setInnerContainerSize(Size(200, 400));
+    view->setPosition(300, 300);  // shows 300..500 x 300..400
+    view->setScrollBarEnabled(false);
+    ImageView* picture = ImageView::create("test/white200");
+    picture->setPosition(100, 300);  // container y 200..400: the top half of it
+    view->addChild(picture);
+    scene_->addChild(view);
+
+    FramePixels f = drawFrame();
+    EXPECT_TRUE(isColor(f.at(100, 100), 0, 0, 128, 3)) << "half-opaque blue on black";
+    EXPECT_TRUE(isBlack(f.at(160, 100)));
+    EXPECT_FALSE(isBlack(f.at(400, 350)));
+    EXPECT_TRUE(isBlack(f.at(400, 420))) << "cut at the view's top edge";
+    EXPECT_EQ(litPixels(f, 290, 290, 510, 520), 200 * 100);
+    view->jumpToBottom();  // container y 0: the picture sits at 200..400, out of view
+    f = drawFrame();
+    EXPECT_EQ(litPixels(f, 290, 290, 510, 520), 0);
+}
+
+}  // namespace
+}  // namespace enginetest
