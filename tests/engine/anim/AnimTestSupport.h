@@ -11,7 +11,7 @@ namespace animtest {
 /// virtual clock.
 class RunningScene {
 public:
-    RunningScene() : scene_(engine::Scene::create()) {
+    explicit RunningScene(engine::Scene* scene = engine::Scene::create()) : scene_(scene) {
         auto& director = engine::Director::getInstance();
         director.runWithScene(scene_);
         director.applyPendingScene();
