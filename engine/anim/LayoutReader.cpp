@@ -132,6 +132,7 @@ Node* buildTree(const json::Value& object, const std::string& file, int depth) {
     }
     if (!node) node = Node::create();
     applyCommon(*node, object, type);
+    layout::finishWidget(*node, type, object);
 
     if (const json::Value* children = json::member(object, "children"); children && children->IsArray()) {
         Node& container = layout::childContainer(*node);

@@ -23,6 +23,10 @@ ImageRef readImageRef(const json::Value* v);
 /// ones); autoreleased. nullptr when type is not a widget type.
 Node* createWidget(const std::string& type, const json::Value& object);
 
+/// Settings that need the common keys first (a scroll view's inner size
+/// needs the view's size; touch flags of every widget).
+void finishWidget(Node& node, const std::string& type, const json::Value& object);
+
 /// Whether the type takes its content size from its picture or text (the
 /// layout's "size" is then not applied).
 bool sizesItself(const std::string& type);

@@ -56,6 +56,7 @@ void Timeline::startWithTarget(Node* target) {
 
 void Timeline::bind() {
     bound_.clear();
+    shownImageKey_.assign(data_->tracks.size(), -1);
     if (!target_) return;
     bound_.reserve(data_->tracks.size());
     for (const TimelineTrack& track : data_->tracks) {
@@ -65,7 +66,7 @@ void Timeline::bind() {
         while (node && pos < path.size()) {
             size_t slash = path.find('/', pos);
             if (slash == std::string::npos) slash = path.size();
-            if (slash > pos) node = node->getChildByName(path.substr(pos, slash - pos));
+            if (slash > pos) node = layout::childContainer(*node).getChildByName(path.substr(pos, slash - pos));
             pos = slash + 1;
         }
         if (!node) log("Timeline: no node \"%s\" for a track", path.c_str());
@@ -226,7 +227,11 @@ void Timeline::applyFrame(int frame) {
             if (node->getLocalZOrder() != a.integer) node->setLocalZOrder(a.integer);
             break;
         case TimelineProperty::Image:
-            layout::applyImage(*node, a.image);
+            // Loading a picture is not free: only when the key changes.
+            if (shownImageKey_[i] != static_cast<int>(from)) {
+                shownImageKey_[i] = static_cast<int>(from);
+                layout::applyImage(*node, a.image);
+            }
             break;
         }
     }

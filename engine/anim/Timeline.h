@@ -76,6 +76,7 @@ private:
 
     std::shared_ptr<const TimelineData> data_;
     std::vector<RefPtr<Node>> bound_;  // per track; null when not found
+    std::vector<int> shownImageKey_;   // per track: the image key last shown
     bool isBound_ = false;
     bool hasFrame_ = false;            // a frame was asked for before binding
     int start_ = 0, end_ = 0, current_ = 0;
