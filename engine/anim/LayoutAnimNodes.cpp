@@ -3,6 +3,8 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureCache.h"
 #include "engine/anim/JsonFields.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Node.h"
 
 namespace engine::layout {
@@ -28,10 +30,28 @@ Node* makeArmature(const json::Value& object) {
     return armature;
 }
 
+Node* makeParticle(const json::Value& object) {
+    ParticleSystem* system = ParticleSystem::create(json::getString(object, "file"));
+    if (system) system->setAutoRemoveOnFinish(json::getBool(object, "autoRemove", false));
+    return system;
+}
+
+Node* makeSkeleton(const json::Value& object) {
+    std::string base = json::getString(object, "file");
+    auto* skeleton = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas",
+                                                           json::getFloat(object, "skeletonScale", 1));
+    if (!skeleton) return nullptr;
+    std::string animation = json::getString(object, "animation");
+    if (!animation.empty()) skeleton->setAnimation(0, animation, json::getBool(object, "loop", true));
+    return skeleton;
+}
+
 }  // namespace
 
 Node* createAnimNode(const std::string& type, const json::Value& object) {
     if (type == "Armature") return makeArmature(object);
+    if (type == "Particle") return makeParticle(object);
+    if (type == "Skeleton") return makeSkeleton(object);
     return nullptr;
 }
 

@@ -128,7 +128,7 @@ Node* buildTree(const json::Value& object, const std::string& file, int depth) {
         node = buildProjectNode(object, file, depth);
     } else if (type != "Node") {
         node = layout::createWidget(type, object);
-        if (!node) log("LayoutReader: \"%s\": unknown node type \"%s\", read as Node", file.c_str(), type.c_str());
+        if (!node) log("LayoutReader: \"%s\": node type \"%s\" unknown or not built, read as Node", file.c_str(), type.c_str());
     }
     if (!node) node = Node::create();
     applyCommon(*node, object, type);
