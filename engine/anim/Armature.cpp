@@ -54,7 +54,8 @@ int Armature::boneIndex(const std::string& name) const {
 
 BonePose Armature::poseOf(size_t bone) const {
     const ArmatureMovementData* movement = animation_.current();
-    return movement ? data_->poseAt(*movement, bone, animation_.frame_) : data_->bones[bone].setup;
+    // The same slack as playback, so a key is shown on the frame its event fires.
+    return movement ? data_->poseAt(*movement, bone, animation_.frame_ + 1e-3f) : data_->bones[bone].setup;
 }
 
 BonePose Armature::getBonePose(const std::string& bone) const {

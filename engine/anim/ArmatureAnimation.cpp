@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace {
+// Frames are counted in floats from 1/60 s steps; a thousandth of a frame of
+// slack keeps "frame 12 after 12 steps" true whatever the rounding.
+constexpr float kSlack = 1e-3f;
+}  // namespace
+
 const ArmatureMovementData* ArmatureAnimation::current() const {
     if (!data_ || movement_ < 0 || movement_ >= static_cast<int>(data_->movements.size())) return nullptr;
     return &data_->movements[movement_];
@@ -62,7 +68,7 @@ bool ArmatureAnimation::fireEvents(float from, float to) {
     for (size_t i = 0; i < m->events.size(); ++i) {
         const TimelineEvent& e = m->events[i];
         float f = static_cast<float>(e.frame);
-        if (f > from && f <= to) {
+        if (f > from + kSlack && f <= to + kSlack) {
             auto callback = onFrameEvent_;
             callback(owner_, e.name, e.frame);
             if (generation != generation_) return false;
@@ -78,13 +84,13 @@ void ArmatureAnimation::update(float dt) {
     const uint64_t generation = generation_;
     if (!passStarted_) {
         passStarted_ = true;
-        if (!fireEvents(-1, 0)) return;
+        if (!fireEvents(-1, kSlack)) return;
     }
     const float duration = static_cast<float>(m->duration);
     float to = frame_ + dt * 60.0f * speed_;
     // Several passes may end in one long frame; each reports its events.
     for (int guard = 0; guard < 1000; ++guard) {
-        if (to < duration) {
+        if (to < duration - kSlack) {
             if (!fireEvents(frame_, to)) return;
             frame_ = to;
             return;
@@ -107,7 +113,7 @@ void ArmatureAnimation::update(float dt) {
         }
         to -= duration;
         frame_ = 0;
-        if (!fireEvents(-1, 0)) return;
+        if (!fireEvents(-1, kSlack)) return;
     }
     frame_ = 0;
 }

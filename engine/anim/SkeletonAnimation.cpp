@@ -183,51 +183,61 @@ void SkeletonAnimation::advance(int index, float dt) {
     }
 }
 
-void SkeletonAnimation::applyEntry(const Entry& entry, float alpha) {
+void SkeletonAnimation::applyEntry(const Entry& entry, Pose& pose) const {
     const SkeletonAnimationData& a = *entry.animation;
     float t = sampleTime(a, entry.loop, entry.time);
     float v[4];
     for (const auto& [bone, timelines] : a.bones) {
-        SkeletonBonePose& p = bones_[bone];
-        if (sampleKeys(timelines.position, t, 2, v)) {
-            p.position = Vec2(lerp(p.position.x, v[0], alpha), lerp(p.position.y, v[1], alpha));
-        }
-        if (sampleKeys(timelines.rotation, t, 1, v)) p.rotation = lerp(p.rotation, v[0], alpha);
-        if (sampleKeys(timelines.scale, t, 2, v)) {
-            p.scale = Vec2(lerp(p.scale.x, v[0], alpha), lerp(p.scale.y, v[1], alpha));
-        }
+        SkeletonBonePose& p = pose.bones[bone];
+        if (sampleKeys(timelines.position, t, 2, v)) p.position = Vec2(v[0], v[1]);
+        if (sampleKeys(timelines.rotation, t, 1, v)) p.rotation = v[0];
+        if (sampleKeys(timelines.scale, t, 2, v)) p.scale = Vec2(v[0], v[1]);
     }
     for (const auto& [slot, timelines] : a.slots) {
-        if (alpha >= 0.5f) {
-            if (const std::string* name = sampleAttachment(timelines.attachment, t)) attachments_[slot] = *name;
-        }
-        if (sampleKeys(timelines.color, t, 4, v)) {
-            Color4B& c = colors_[slot];
-            c = Color4B(toByte(lerp(c.r, v[0], alpha)), toByte(lerp(c.g, v[1], alpha)),
-                        toByte(lerp(c.b, v[2], alpha)), toByte(lerp(c.a, v[3], alpha)));
-        }
+        if (const std::string* name = sampleAttachment(timelines.attachment, t)) pose.attachments[slot] = *name;
+        if (sampleKeys(timelines.color, t, 4, v)) pose.colors[slot] = Color4B(toByte(v[0]), toByte(v[1]), toByte(v[2]), toByte(v[3]));
     }
 }
 
 void SkeletonAnimation::applyPose() {
-    bones_.resize(data_->bones.size());
-    for (size_t i = 0; i < bones_.size(); ++i) bones_[i] = data_->bones[i].setup;
-    attachments_.resize(data_->slots.size());
-    colors_.resize(data_->slots.size());
+    Pose pose;
+    pose.bones.resize(data_->bones.size());
+    for (size_t i = 0; i < pose.bones.size(); ++i) pose.bones[i] = data_->bones[i].setup;
+    pose.attachments.resize(data_->slots.size());
+    pose.colors.resize(data_->slots.size());
     for (size_t i = 0; i < data_->slots.size(); ++i) {
-        attachments_[i] = data_->slots[i].attachment;
-        colors_[i] = data_->slots[i].color;
+        pose.attachments[i] = data_->slots[i].attachment;
+        pose.colors[i] = data_->slots[i].color;
     }
     for (const Track& t : tracks_) {
         const Entry* cur = t.current.get();
         if (!cur || cur->time < 0) continue;
-        if (cur->from && cur->mixDuration > 0) {
-            applyEntry(*cur->from, 1);
-            applyEntry(*cur, std::min(1.0f, cur->mixTime / cur->mixDuration));
-        } else {
-            applyEntry(*cur, 1);
+        if (!cur->from || cur->mixDuration <= 0) {
+            applyEntry(*cur, pose);
+            continue;
+        }
+        // Mixing: the pose with the old animation and the pose with the new
+        // one, blended linearly by how far the mix has got.
+        float alpha = std::min(1.0f, cur->mixTime / cur->mixDuration);
+        Pose a = pose, b = pose;
+        applyEntry(*cur->from, a);
+        applyEntry(*cur, b);
+        for (size_t i = 0; i < pose.bones.size(); ++i) {
+            const SkeletonBonePose &pa = a.bones[i], &pb = b.bones[i];
+            pose.bones[i].position = Vec2(lerp(pa.position.x, pb.position.x, alpha), lerp(pa.position.y, pb.position.y, alpha));
+            pose.bones[i].rotation = lerp(pa.rotation, pb.rotation, alpha);
+            pose.bones[i].scale = Vec2(lerp(pa.scale.x, pb.scale.x, alpha), lerp(pa.scale.y, pb.scale.y, alpha));
+        }
+        for (size_t i = 0; i < pose.colors.size(); ++i) {
+            const Color4B &ca = a.colors[i], &cb = b.colors[i];
+            pose.colors[i] = Color4B(toByte(lerp(ca.r, cb.r, alpha)), toByte(lerp(ca.g, cb.g, alpha)),
+                                     toByte(lerp(ca.b, cb.b, alpha)), toByte(lerp(ca.a, cb.a, alpha)));
+            pose.attachments[i] = alpha < 0.5f ? a.attachments[i] : b.attachments[i];
         }
     }
+    bones_ = std::move(pose.bones);
+    attachments_ = std::move(pose.attachments);
+    colors_ = std::move(pose.colors);
 }
 
 void SkeletonAnimation::update(float dt) {

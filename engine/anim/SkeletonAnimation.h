@@ -81,13 +81,19 @@ private:
         std::string name;
     };
 
+    struct Pose {
+        std::vector<SkeletonBonePose> bones;
+        std::vector<std::string> attachments;
+        std::vector<Color4B> colors;
+    };
+
     SkeletonAnimation() = default;
     Track& track(int index);
     float mixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const;
     void advance(int index, float dt);
     void collect(int index, Entry& entry, float from, float to);
     void applyPose();
-    void applyEntry(const Entry& entry, float alpha);
+    void applyEntry(const Entry& entry, Pose& pose) const;
     Sprite* spriteFor(const std::string& attachment);
 
     std::shared_ptr<const SkeletonData> data_;
