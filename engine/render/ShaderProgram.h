@@ -39,18 +39,19 @@ public:
     const std::string& getFragmentSource() const { return fragment_; }
 
     // --- for backends: the compiled program ------------------------------
-    unsigned getBackendHandle() const { return handle_; }
-    void setBackendHandle(unsigned handle) { handle_ = handle; }
+    unsigned getBackendHandle(unsigned context) const { return context == handleContext_ ? handle_ : 0; }
+    void setBackendHandle(unsigned handle, unsigned context) { handle_ = handle; handleContext_ = context; }
     bool hasFailed() const { return failed_; }
     void setFailed() { failed_ = true; }
     ~ShaderProgram() override;
     using HandleDeleter = void (*)(unsigned handle);
-    static void setHandleDeleter(HandleDeleter deleter);
+    static void setHandleDeleter(HandleDeleter deleter, unsigned context);
 
 private:
     ShaderProgram() = default;
     std::string vertex_, fragment_;
     unsigned handle_ = 0;
+    unsigned handleContext_ = 0;
     bool failed_ = false;
 };
 

@@ -51,10 +51,12 @@ public:
     // --- for backends ----------------------------------------------------
     /// The pixels not yet uploaded (empty once uploaded).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
-    /// Backend's handle (GL texture name); 0 until uploaded.
-    unsigned getBackendHandle() const { return handle_; }
+    /// Backend's handle (GL texture name) in the given GL context; 0 until
+    /// uploaded there. A texture outlives a context in tests, so a handle is
+    /// only good for the context that made it.
+    unsigned getBackendHandle(unsigned context) const { return context == handleContext_ ? handle_ : 0; }
     /// Called by the backend after upload; drops the CPU copy when asked.
-    void setBackendHandle(unsigned handle, bool dropPixels);
+    void setBackendHandle(unsigned handle, unsigned context, bool dropPixels);
     bool paramsDirty() const { return paramsDirty_; }
     void clearParamsDirty() { paramsDirty_ = false; }
     /// Replaces the pixels (premultiplied), e.g. a label re-rendered; the
@@ -66,7 +68,7 @@ public:
     /// Who deletes the backend handles of textures that die: the GL backend
     /// installs itself while its context lives.
     using HandleDeleter = void (*)(unsigned handle);
-    static void setHandleDeleter(HandleDeleter deleter);
+    static void setHandleDeleter(HandleDeleter deleter, unsigned context);
 
 private:
     Texture2D() = default;
@@ -75,6 +77,7 @@ private:
     TexParams params_;
     std::string path_;
     unsigned handle_ = 0;
+    unsigned handleContext_ = 0;
     bool paramsDirty_ = true;
     bool pixelsDirty_ = true;
 };

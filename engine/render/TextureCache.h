@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ public:
 private:
     TextureCache();
     ~TextureCache();
+    void deliver(uint64_t frame);
     std::unique_ptr<Impl> impl_;
 };
 

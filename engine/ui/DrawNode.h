@@ -36,7 +36,7 @@ public:
 private:
     struct LocalVertex { Vec2 p; Color4F c; };
     std::vector<LocalVertex> vertices_;
-    std::vector<uint16_t> indices_;
+    std::vector<uint32_t> indices_;
     std::vector<Vertex> scratch_;
     BlendMode blend_ = BlendMode::Alpha;
     void addTriangle(Vec2 a, Vec2 b, Vec2 c, const Color4F& color);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -72,6 +73,8 @@ public:
     /// The laid-out size of the text without the box.
     Size getTextSize() const;
 
+    /// The content size follows the text and the box; a size given from
+    /// outside (a layout file) is ignored so text never wraps by accident.
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const Mat4& transform) override;
 
@@ -89,17 +92,20 @@ private:
     float lineSpacing_ = 0;
     std::shared_ptr<Font> font_;
 
-    // Layout result: one quad per glyph in node space, per texture page.
+    // Layout result, in node space: the lines with their left x and top y;
+    // bitmap fonts get one quad per glyph, TrueType one picture per label.
+    struct Line { std::u32string text; float x = 0, top = 0; };
     struct Glyph { Rect quad; Rect uv; Texture2D* page; };
+    std::vector<Line> layoutLines_;
     std::vector<Glyph> glyphs_;
     Size textSize_;
-    int lines_ = 0;
-    bool dirty_ = true;
+    RefPtr<Texture2D> picture_;
+    bool pictureDirty_ = true;
     bool settingSize_ = false;
     std::vector<Vertex> scratch_;
     std::vector<uint16_t> scratchIndices_;
-    void layoutIfNeeded() const;
     void relayout();
+    void renderPicture();
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     static LoadingBar* create();
     static LoadingBar* create(const std::string& file, TextureResType type = TextureResType::LOCAL, float percent = 0);
     bool init() override;
+    ~LoadingBar() override;
 
     void loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
     /// Clamped to 0..100.
@@ -30,7 +31,7 @@ public:
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
-    Sprite* sprite_ = nullptr;  // protected child, drawn cut by draw()
+    Sprite* sprite_ = nullptr;  // retained; drawn cut by draw()
     float percent_ = 100;
     Direction direction_ = Direction::LEFT;
 };

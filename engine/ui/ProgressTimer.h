@@ -9,6 +9,7 @@ namespace engine {
 class Sprite;
 
 /// Shows part of a sprite by a percentage (0..100), so a bar can fill.
+/// Only the bar type cuts the picture; the radial type shows it whole.
 /// Bar type: the midpoint is where the bar grows from (per axis, 0..1) and
 /// the change rate says which axes grow ((1, 0): only x). ProgressTo and
 /// ProgressFromTo drive the percentage. Anchor (0.5, 0.5); the content size

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/ui/Panel.h"
 
@@ -83,7 +84,7 @@ public:
     void setContentSize(const Size& size) override;
     void update(float dt) override;
     void onEnter() override;
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) override;
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
@@ -91,9 +92,11 @@ public:
     void onTouchCancelled(Touch* touch) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
-    /// Lowest and highest container positions that keep the view covered.
+    /// Lowest and highest container positions that keep the view covered
+    /// (they take the container's anchor into account). The container's y
+    /// is lowest when its top edge is shown.
     Vec2 getMinContainerPosition() const;
-    Vec2 getMaxContainerPosition() const { return {0, 0}; }
+    Vec2 getMaxContainerPosition() const;
 
 private:
     Panel* inner_ = nullptr;  // a real child: the one the game sees
@@ -107,9 +110,11 @@ private:
     // dragging
     bool dragging_ = false;
     bool scrolledThisTouch_ = false;
-    Vec2 lastTouch_;
+    Touch* interceptedTouch_ = nullptr;  // a child's touch we follow
+    Vec2 lastTouch_, startTouch_;
+    struct Sample { double time; Vec2 position; };
+    std::vector<Sample> samples_;
     Vec2 velocity_;
-    double lastMoveTime_ = 0;
     // automatic scrolling
     bool autoScrolling_ = false;
     bool autoAttenuated_ = false;
@@ -119,6 +124,9 @@ private:
     bool inertiaRunning_ = false;
     float scrollBarIdle_ = 0;
 
+    void handlePress(Touch* touch);
+    void handleMove(Touch* touch);
+    void handleRelease();
     void moveContainer(Vec2 delta, bool fromDrag);
     void setContainerPosition(Vec2 p);
     Vec2 clampToEdges(Vec2 p) const;

@@ -59,10 +59,15 @@ public:
     /// Runs on a touch that ended inside the widget.
     void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
 
-    /// Whether a point in world space lies in the widget's rectangle.
-    virtual bool hitTest(const Vec2& worldPoint) const;
-    /// Whether every clipping ancestor contains the world point.
-    bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
+    /// Whether a touch at this screen point (design points) lands in the
+    /// widget's rectangle, as the camera that draws the widget sees it (so
+    /// widgets tilted under a perspective camera are hit where they show).
+    virtual bool hitTest(const Vec2& screenPoint) const;
+    /// Whether every clipping ancestor contains the screen point.
+    bool isClippingParentContainsPoint(const Vec2& screenPoint) const;
+    /// The screen point in the node's own space, through the camera that
+    /// draws it; false when the point's ray misses the node's plane.
+    static bool screenToNodeSpace(const Node& node, const Vec2& screenPoint, Vec2& local);
     /// A widget that clips its children (scroll views, clipping panels).
     virtual bool clipsChildren() const { return false; }
 
@@ -80,8 +85,12 @@ public:
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
 
+    /// A scrolling ancestor took the touch over: the widget shows itself
+    /// released and reports cancelled, not ended, when the touch ends.
+    void cancelPress();
+
     /// Called on an ancestor for the touch events of a descendant widget.
-    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {}
+    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
 
     // The touch handlers; subclasses extend them.
     virtual bool onTouchBegan(Touch* touch);
@@ -111,6 +120,7 @@ protected:
     bool highlighted_ = false;
     bool propagate_ = true;
     bool ignoreSize_ = false;
+    bool takenOver_ = false;
     Vec2 touchBegan_, touchMoved_, touchEnded_;
 
 private:
@@ -118,7 +128,11 @@ private:
     ClickCallback clickCallback_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     std::vector<RefPtr<Node>> protected_;
+    uint16_t drawingCameraFlag_ = kCameraFlagDefault;
     void updatePressState();
+
+public:
+    void draw(Renderer& renderer, const Mat4& transform) override;
 };
 
 }  // namespace engine
