@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/PropertyList.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/PropertyList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -28,16 +28,12 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& text, const std::string& path) {
     std::string error;
-    auto plist = parsePropertyList(text, error);
-    if (!plist || plist->type != PlistValue::Type::Dict) {
+    PlistValue d;
+    if (!parsePropertyList(text, d, error) || d.type != PlistValue::Type::Dict) {
         log("ParticleSystem: \"%s\" is not a property list (%s)", path.c_str(), error.empty() ? "no dict" : error.c_str());
         return nullptr;
     }
-    const PlistValue& d = *plist;
-    auto num = [&](const char* key, float fallback) {
-        const PlistValue* v = d.find(key);
-        return v ? static_cast<float>(v->asNumber(fallback)) : fallback;
-    };
+    auto num = [&](const char* key, float fallback) { return static_cast<float>(d.getNumber(key, fallback)); };
     auto color = [&](const char* prefix, float fallbackAlpha) {
         std::string p = prefix;
         return Color4F(num((p + "Red").c_str(), 0), num((p + "Green").c_str(), 0), num((p + "Blue").c_str(), 0),
@@ -79,11 +75,10 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
     c.rotatePerSecond = num("rotatePerSecond", 0);
     c.rotatePerSecondVariance = num("rotatePerSecondVariance", 0);
     c.blend = static_cast<int>(num("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
-    if (const PlistValue* t = d.find("textureFileName")) {
-        std::string name = t->asString();
+    if (std::string name = d.getString("textureFileName"); !name.empty()) {
         size_t slash = path.find_last_of('/');
         std::string beside = slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
-        c.texturePath = !name.empty() && FileUtils::getInstance().isFileExist(beside) ? beside : name;
+        c.texturePath = FileUtils::getInstance().isFileExist(beside) ? beside : name;
     }
     return config;
 }

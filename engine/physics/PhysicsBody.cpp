@@ -90,7 +90,11 @@ void makeFixtures(PhysicsBody& body, b2Body& b2body) {
 }
 
 void applyMass(PhysicsBody& body, b2Body& b2body, float mass) {
-    if (mass <= 0 || b2body.GetType() != b2_dynamicBody) return;
+    if (b2body.GetType() != b2_dynamicBody) return;
+    if (mass <= 0) {
+        b2body.ResetMassData();
+        return;
+    }
     b2MassData data;
     b2body.GetMassData(&data);
     // Keep the shape's distribution: inertia scales with the mass.
@@ -272,6 +276,7 @@ void PhysicsBody::setMass(float mass) {
 }
 
 float PhysicsBody::getMass() const {
+    if (mass_ > 0) return mass_;
     if (b2Body* b = impl_->body; b && b->GetType() == b2_dynamicBody) return b->GetMass();
     return mass_;
 }

@@ -72,7 +72,8 @@ public:
     void setAngularDamping(float damping);
     float getAngularDamping() const { return angularDamping_; }
 
-    /// Overrides the mass that density gives (kilograms, as the world counts).
+    /// Overrides the mass that density gives (kilograms, as the world counts;
+    /// 0 returns to the density's).
     void setMass(float mass);
     float getMass() const;
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/anim/ParticleSystem.h"
-#include "engine/anim/PropertyList.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
@@ -108,20 +107,7 @@ TEST_F(ParticleFixture, BornParticlesStayBehindAMovingEmitterAndAreDrawn) {
     EXPECT_EQ(renderer.getTrianglesLastFrame(), 2 * system->getParticleCount());
 }
 
-TEST(PropertyListTest, ReadsNestedValuesAndRefusesBrokenText) {
-    std::string error;
-    auto v = parsePropertyList(R"(<?xml version="1.0"?><plist version="1.0"><dict>
-        <key>a</key><array><integer>3</integer><true/><string>x &amp; y</string></array>
-        <key>b</key><dict/></dict></plist>)", error);
-    ASSERT_TRUE(v.has_value()) << error;
-    const PlistValue* a = v->find("a");
-    ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->array.size(), 3u);
-    EXPECT_EQ(a->array[0].asNumber(0), 3);
-    EXPECT_TRUE(a->array[1].boolean);
-    EXPECT_EQ(a->array[2].asString(), "x & y");
-    EXPECT_EQ(v->find("b")->type, PlistValue::Type::Dict);
-    EXPECT_FALSE(parsePropertyList("<plist><dict><key>a</key>", error).has_value());
-    EXPECT_FALSE(error.empty());
+TEST(ParticleConfigTest, BrokenListIsRefused) {
     EXPECT_EQ(ParticleConfig::parse("not a plist", "bad.plist"), nullptr);
+    EXPECT_EQ(ParticleConfig::parse("<plist><dict><key>maxParticles</key>", "cut.plist"), nullptr);
 }

@@ -29,6 +29,7 @@ struct PhysicsFixture : ::testing::Test {
         scene->addChild(floor);
         PhysicsBody* body = PhysicsBody::createBox(Size(800, 20));
         body->setDynamic(false);
+        body->setCategoryBitmask(1);
         PhysicsBody::attach(*floor, body);
         return floor;
     }
@@ -50,11 +51,18 @@ TEST_F(PhysicsFixture, MasksDecideWhetherBodiesMeetOrPassThrough) {
     struct Case { uint32_t category, collision; bool landsOnFloor; };
     const Case cases[] = {
         {0xFFFFFFFFu, 0xFFFFFFFFu, true},
-        {1, 4, false},   // a falling bubble: nothing has category 4
+        {1, 4, false},   // a falling bubble: the floor (category 1) is not in its mask
         {2, 4, false},
-        {4, 1, true},
+        {4, 1, true},    // each one's category is in the other's mask
+        {4, 2, false},
     };
-    addFloor(500);
+    Node* floor = addFloor(500);
+    PhysicsBody::of(*floor)->setContactTestBitmask(0xFFFFFFFFu);  // report whatever touches it
+    int contacts = 0;
+    scene->getPhysicsWorld().setContactBeginCallback([&](PhysicsBody& a, PhysicsBody& b) {
+        EXPECT_TRUE(a.getNode() == floor || b.getNode() == floor);
+        ++contacts;
+    });
     float x = 50;
     std::vector<std::pair<Node*, bool>> balls;
     for (const Case& c : cases) {
@@ -70,16 +78,7 @@ TEST_F(PhysicsFixture, MasksDecideWhetherBodiesMeetOrPassThrough) {
         if (lands) EXPECT_NEAR(ball->getPositionY(), 530, 3) << "ball at x " << ball->getPositionX();
         else EXPECT_LT(ball->getPositionY(), 300) << "ball at x " << ball->getPositionX();
     }
-}
-
-TEST_F(PhysicsFixture, BodiesOfExcludingMasksPassThroughOneAnother) {
-    Node* lower = addBall(Vec2(400, 600));
-    PhysicsBody::of(*lower)->setDynamic(false);
-    Node* upper = addBall(Vec2(400, 700));
-    PhysicsBody::of(*upper)->setCategoryBitmask(1);
-    PhysicsBody::of(*upper)->setCollisionBitmask(4);
-    running.seconds(1.0f);
-    EXPECT_LT(upper->getPositionY(), 550);
+    EXPECT_EQ(contacts, 2);  // only the pairs that collide touch
 }
 
 TEST_F(PhysicsFixture, BodyIsRemovedWithItsNode) {
@@ -111,7 +110,7 @@ TEST_F(PhysicsFixture, VelocityDampingSpinAndMassAreHonoured) {
     Node* piece = Node::create();
     piece->setPosition(400, 600);
     scene->addChild(piece);
-    PhysicsBody* body = PhysicsBody::createPolygon({{5, 8}, {-6, 10}, {-4, -9}, {7, -6}}, {1, 1, 0.5f});
+    PhysicsBody* body = PhysicsBody::createPolygon({{6, 8}, {-6, 8}, {-6, -8}, {6, -8}}, {1, 1, 0.5f});
     body->setGravityEnable(false);
     body->setMass(1);
     body->setVelocity(Vec2(300, 0));
