@@ -26,6 +26,7 @@ namespace {
 struct LayoutFixture : ::testing::Test {
     animtest::RunningScene running;
     static void SetUpTestSuite() { FileUtils::getInstance().addContentRoot(animtest::dataPath("")); }
+    static void TearDownTestSuite() { FileUtils::getInstance().resetRoots(); }
 
     Node* load(const std::string& path) {
         Node* root = LayoutReader::createNode(path);
