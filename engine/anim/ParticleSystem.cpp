@@ -34,10 +34,10 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
         return nullptr;
     }
     auto num = [&](const char* key, float fallback) { return static_cast<float>(d.getNumber(key, fallback)); };
-    auto color = [&](const char* prefix, float fallbackAlpha) {
+    auto color = [&](const char* prefix, float fallback) {
         std::string p = prefix;
-        return Color4F(num((p + "Red").c_str(), 0), num((p + "Green").c_str(), 0), num((p + "Blue").c_str(), 0),
-                       num((p + "Alpha").c_str(), fallbackAlpha));
+        return Color4F(num((p + "Red").c_str(), fallback), num((p + "Green").c_str(), fallback),
+                       num((p + "Blue").c_str(), fallback), num((p + "Alpha").c_str(), fallback));
     };
     auto config = std::make_shared<ParticleConfig>();
     ParticleConfig& c = *config;
@@ -56,6 +56,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
     c.startSpinVariance = num("rotationStartVariance", 0);
     c.endSpin = num("rotationEnd", 0);
     c.endSpinVariance = num("rotationEndVariance", 0);
+    // Colours a file leaves out are opaque white, variances none.
     c.startColor = color("startColor", 1);
     c.startColorVariance = color("startColorVariance", 0);
     c.endColor = color("finishColor", 1);
