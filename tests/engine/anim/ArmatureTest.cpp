@@ -6,6 +6,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace engine;
@@ -133,4 +134,30 @@ TEST(ArmatureDataTest, MalformedFilesAreRefused) {
     EXPECT_EQ(data->name, "lenient");
     EXPECT_EQ(data->bones[0].parent, -1);
     EXPECT_EQ(data->movements[0].duration, 1);
+}
+
+TEST(ArmatureCacheTest, AsyncRegistrationAnswersInALaterFrame) {
+    animtest::RunningScene running;
+    auto& cache = ArmatureCache::getInstance();
+    cache.removeArmatureData("testarm");
+    // As in the headless driver: a load answers one frame later, whatever
+    // the decoding thread's speed.
+    TextureCache::getInstance().setDeterministicAsync(true);
+    int answers = 0;
+    bool registered = false;
+    cache.addArmatureFileAsync(animtest::dataPath("testarm.ExportJson"), [&](bool ok) {
+        ++answers;
+        registered = ok;
+    });
+    EXPECT_EQ(answers, 0);  // never inside the call
+    running.frames(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(registered);
+    EXPECT_NE(Armature::create("testarm"), nullptr);
+
+    bool missing = true;
+    cache.addArmatureFileAsync(animtest::dataPath("none.ExportJson"), [&](bool ok) { missing = ok; ++answers; });
+    running.frames(2);
+    EXPECT_FALSE(missing);
+    TextureCache::getInstance().setDeterministicAsync(false);
 }
