@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-class AnimDrawTest : public enginetest::GLSceneFixture {
+class ArmatureSkeletonParticleDrawTest : public enginetest::GLSceneFixture {
 protected:
     void saveIfAsked(const std::string& name) {
         // BUBBLE_SHOTS=dir keeps the frames for a look by eye.
@@ -30,7 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AnimDrawTest, ArmatureBonesDrawTheirFramesAtTheirPoses) {
+TEST_F(ArmatureSkeletonParticleDrawTest, ArmatureBonesDrawTheirFramesAtTheirPoses) {
     ASSERT_TRUE(ArmatureCache::getInstance().addArmatureFile(animtest::dataPath("testarm.ExportJson")));
     Armature* armature = Armature::create("testarm");
     ASSERT_NE(armature, nullptr);
@@ -54,7 +54,7 @@ TEST_F(AnimDrawTest, ArmatureBonesDrawTheirFramesAtTheirPoses) {
     EXPECT_TRUE(isBlack(f.at(400, 640)));
 }
 
-TEST_F(AnimDrawTest, SkeletonSlotDrawsItsRegionOnItsBone) {
+TEST_F(ArmatureSkeletonParticleDrawTest, SkeletonSlotDrawsItsRegionOnItsBone) {
     SkeletonAnimation* skeleton = SkeletonAnimation::createWithJsonFile(animtest::dataPath("testskel.json"),
                                                                         animtest::dataPath("testskel.atlas"));
     ASSERT_NE(skeleton, nullptr);
@@ -69,7 +69,7 @@ TEST_F(AnimDrawTest, SkeletonSlotDrawsItsRegionOnItsBone) {
     EXPECT_TRUE(isBlack(f.at(400, 560)));
 }
 
-TEST_F(AnimDrawTest, ParticlesLightTheFrameAroundTheirEmitter) {
+TEST_F(ArmatureSkeletonParticleDrawTest, ParticlesLightTheFrameAroundTheirEmitter) {
     ParticleSystem* system = ParticleSystem::create(animtest::dataPath("orbit.plist"));
     ASSERT_NE(system, nullptr);
     system->setPosition(400, 640);
