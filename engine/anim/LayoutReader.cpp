@@ -91,7 +91,9 @@ Node* buildProjectNode(const json::Value& object, const std::string& file, int d
     if (!root) return holder;
     holder->addChild(root, root->getLocalZOrder());
     if (json::getBool(object, "autoPlay", true)) {
-        if (Timeline* timeline = LayoutReader::createTimeline(nested)) {
+        Timeline* timeline = LayoutReader::createTimeline(nested);
+        // A file without keys has nothing to play; do not tick it every frame.
+        if (timeline && !timeline->getData().tracks.empty()) {
             root->runAction(timeline);
             timeline->gotoFrameAndPlay(0, json::getBool(object, "loop", true));
         }

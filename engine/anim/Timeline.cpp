@@ -100,7 +100,6 @@ void Timeline::gotoFrameAndPlay(int startFrame, bool loop) {
 
 void Timeline::gotoFrameAndPause(int frame) {
     start(frame, std::max(frame, end_), loop_, false);
-    current_ = std::clamp(frame, 0, data_->duration);
 }
 
 bool Timeline::play(const std::string& animationName, bool loop) {
