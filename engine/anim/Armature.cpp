@@ -37,8 +37,12 @@ bool Armature::init() {
     setCascadeOpacityEnabled(true);
     sprites_.resize(data_->bones.size());
     shownDisplay_.assign(data_->bones.size(), -1);
-    scheduleUpdate();
     return true;
+}
+
+void Armature::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void Armature::update(float dt) {

@@ -35,6 +35,8 @@ public:
     int getBoneDisplay(const std::string& bone) const { return getBonePose(bone).display; }
 
     bool init() override;
+    /// Playback resumes when a node taken out (and cleaned up) comes back.
+    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& transform) override;
 

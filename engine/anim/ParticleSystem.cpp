@@ -108,7 +108,6 @@ ParticleSystem* ParticleSystem::createWithConfig(std::shared_ptr<const ParticleC
     }
     system->setAnchorPoint(Vec2(0.5f, 0.5f));
     system->particles_.reserve(system->config_->maxParticles);
-    system->scheduleUpdate();
     system->autorelease();
     return system;
 }
@@ -164,6 +163,11 @@ void ParticleSystem::emit() {
         p.pos = Vec2(std::cos(angle), std::sin(angle)) * startRadius;
     }
     particles_.push_back(p);
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void ParticleSystem::update(float dt) {

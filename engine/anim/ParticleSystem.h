@@ -66,6 +66,8 @@ public:
     const ParticleConfig& getConfig() const { return *config_; }
     Texture2D* getTexture() const { return texture_.get(); }
 
+    /// Playback resumes when a node taken out (and cleaned up) comes back.
+    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& transform) override;
 

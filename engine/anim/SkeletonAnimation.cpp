@@ -42,7 +42,6 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     node->setCascadeColorEnabled(true);
     node->setCascadeOpacityEnabled(true);
     node->applyPose();
-    node->scheduleUpdate();
     node->autorelease();
     return node;
 }
@@ -238,6 +237,11 @@ void SkeletonAnimation::applyPose() {
     bones_ = std::move(pose.bones);
     attachments_ = std::move(pose.attachments);
     colors_ = std::move(pose.colors);
+}
+
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void SkeletonAnimation::update(float dt) {

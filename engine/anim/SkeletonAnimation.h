@@ -58,6 +58,8 @@ public:
     std::string getSlotAttachment(const std::string& slot) const;
     const SkeletonData& getSkeletonData() const { return *data_; }
 
+    /// Playback resumes when a node taken out (and cleaned up) comes back.
+    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& transform) override;
 

@@ -115,7 +115,7 @@ TEST_F(ArmatureFixture, DrawsTheBonesThatShowAPicture) {
     EXPECT_EQ(trianglesDrawn(), 0u);
 }
 
-TEST_F(ArmatureFixture, PlaybackStopsWithTheNode) {
+TEST_F(ArmatureFixture, PlaybackStopsWithTheNodeAndResumesWhenItReturns) {
     RefPtr<Armature> keep(armature);
     armature->getAnimation().playWithIndex(1);
     running.frames(5);
@@ -123,6 +123,10 @@ TEST_F(ArmatureFixture, PlaybackStopsWithTheNode) {
     size_t before = events.size();
     running.frames(60);
     EXPECT_EQ(events.size(), before);
+    // Taken out with cleanup and added again, as reused buttons are: it plays on.
+    running.scene().addChild(armature);
+    running.frames(25);
+    EXPECT_GT(events.size(), before);
 }
 
 TEST(ArmatureDataTest, MalformedFilesAreRefused) {
