@@ -59,3 +59,24 @@ engine::FiniteTimeAction* CommonTool::ButtonTouchEndAction() {
 
 void CommonTool::buttonPress() { playIfSoundOn("Sounds/press.wav"); }
 void CommonTool::buttonUp() { playIfSoundOn("Sounds/buttonUp.mp3"); }
+
+void CommonTool::handleButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type,
+                                   const std::function<void()>& work) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    if (type == engine::Widget::TouchEventType::BEGAN) {
+        button->runAction(ButtonTouchBeginAction());
+        buttonPress();
+    } else if (type == engine::Widget::TouchEventType::ENDED) {
+        button->runAction(ButtonTouchEndAction());
+        buttonUp();
+        if (work) work();
+    }
+}
+
+void CommonTool::attachButton(engine::Widget* button, std::function<void()> work) {
+    if (!button) return;
+    button->addTouchEventListener([work = std::move(work)](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        handleButtonTouch(sender, type, work);
+    });
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
+
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -30,6 +33,14 @@ public:
     /// The press and release sounds, when sound is on.
     static void buttonPress();
     static void buttonUp();
+
+    /// The touch handling every dialog button shares: on press the swell and
+    /// the press sound; on release the hold, the release sound, then the
+    /// button's work. A cancelled touch does nothing else.
+    static void handleButtonTouch(engine::Ref* sender, engine::Widget::TouchEventType type,
+                                  const std::function<void()>& work);
+    /// Gives the button that handling, with work run on release.
+    static void attachButton(engine::Widget* button, std::function<void()> work);
 
     /// Alternates, win after win, between a native advert (0) and the
     /// task-complete panel (non-zero). Not stored; 0 at every launch.
