@@ -27,7 +27,8 @@ constexpr const char* kLayoutFile = "CSBs/Maishengming.csb";
 constexpr int kStartDialogTag = 1;
 constexpr int kAdvertOfferTag = 5;
 constexpr int kVideoOfferTag = 6;
-constexpr int kShopTag = 2;
+constexpr int kMapShopTag = 0;
+constexpr int kLevelShopTag = 2;
 constexpr int kOpenedDialogZ = 10000;
 constexpr int kShopZ = 99999;
 constexpr int kShopOverBoardZ = 999999;
@@ -144,9 +145,9 @@ bool LifeLayer::buyWithCoins(int price, const char* analyticsValue, int rewardKi
         ShopLayer* shop = ShopLayer::createWithType(1);
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         if (fromDefeat && scene) {
-            scene->addChild(shop, kShopOverBoardZ, kShopTag);
+            scene->addChild(shop, kShopOverBoardZ, kLevelShopTag);
         } else if (engine::Node* parent = opener()) {
-            parent->addChild(shop, kShopZ, kShopTag);
+            parent->addChild(shop, kShopZ, kMapShopTag);
         }
         return false;
     }
