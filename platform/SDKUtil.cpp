@@ -7,7 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Panel.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/ui/LayerColor.h"
 #include "engine/ui/Sprite.h"
 #include "platform/SDKInterface.h"
 #include "progress/StoreKeys.h"
@@ -71,13 +73,12 @@ void SDKUtil::showLoadingOverlay() {
     if (!scene) return;
     const engine::Size win = engine::Director::getInstance().getWinSize();
 
-    engine::Panel* panel = engine::Panel::create();
-    panel->setContentSize(win);
-    panel->setBackGroundColorType(engine::Panel::BackGroundColorType::SOLID);
-    panel->setBackGroundColor(engine::Color3B::BLACK);
-    panel->setBackGroundColorOpacity(100);
-    // Swallows every touch while the video starts.
-    panel->setTouchEnabled(true);
+    // A dimmed full-window layer that takes every touch while the video starts.
+    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 100), win.width, win.height);
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, void*) { return true; };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(swallow, panel);
     scene->addChild(panel, 100);
     panel->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kOverlaySeconds), engine::RemoveSelf::create()}));

@@ -57,9 +57,11 @@ bool SimulatedJavaSide::onStaticCall(const engine::JavaCall& call, bool& result)
 void SimulatedJavaSide::answerLater(float delay, bool video, int32_t result) {
     // Answers come on the main thread from a later frame, like the Java
     // side's posted call-backs, never from inside the call that asked.
-    const std::string key = "SimulatedJavaSide.answer." + std::to_string(++answers_);
+    // Timers owned by nobody need keys of their own, across every instance.
+    static uint64_t answers = 0;
+    const std::string key = "SimulatedJavaSide.answer." + std::to_string(++answers);
     engine::Director::getInstance().getScheduler().schedule(
-        nullptr,
+        nullptr, nullptr,
         [video, result](float) {
             if (video) {
                 Java_com_quorvane_QuorvaneSdk_VideoCallBack(nullptr, nullptr, result, 0);

@@ -25,6 +25,5 @@ public:
 
 private:
     Mode mode_;
-    uint64_t answers_ = 0;
     void answerLater(float delay, bool video, int32_t result);
 };

@@ -39,13 +39,13 @@ GlobalSchedule::GlobalSchedule(float interval, float delay) {
     engine::log("GlobalSchedule()");
     initData();
     engine::Director::getInstance().getScheduler().schedule(
-        nullptr, [this](float dt) { globalUpdate(dt); }, interval, engine::Scheduler::kRepeatForever, delay, kTickKey);
+        this, nullptr, [this](float dt) { globalUpdate(dt); }, interval, engine::Scheduler::kRepeatForever, delay, kTickKey);
     m_pSchedule = this;
 }
 
 GlobalSchedule::~GlobalSchedule() {
     engine::log("~GlobalSchedule()");
-    engine::Director::getInstance().getScheduler().unschedule(nullptr, kTickKey);
+    engine::Director::getInstance().getScheduler().unschedule(this, kTickKey);
 }
 
 void GlobalSchedule::initData() { playTimes = store().getIntegerForKey(StoreKey::Spin_Times, 0); }

@@ -61,7 +61,7 @@ LifeSystem::LifeSystem() {
 }
 
 LifeSystem::~LifeSystem() {
-    engine::Director::getInstance().getScheduler().unschedule(nullptr, kTickKey);
+    engine::Director::getInstance().getScheduler().unschedule(this, kTickKey);
 }
 
 bool LifeSystem::init() {
@@ -72,10 +72,10 @@ bool LifeSystem::init() {
 
 void LifeSystem::initTime() {
     timeAndTime();
-    // The singleton never joins a scene, so its tick belongs to nobody rather
-    // than to a node that would never run.
+    // The singleton never joins a scene, so its tick is not tied to a node
+    // (which would never run and so never tick).
     engine::Director::getInstance().getScheduler().schedule(
-        nullptr, [this](float dt) { updata(dt); }, 1.0f, engine::Scheduler::kRepeatForever, 0.0f, kTickKey);
+        this, nullptr, [this](float dt) { updata(dt); }, 1.0f, engine::Scheduler::kRepeatForever, 0.0f, kTickKey);
     store().setIntegerForKey(StoreKey::life,
                              store().getIntegerForKey(StoreKey::life,
                                                       store().getIntegerForKey(StoreKey::maxlife, StoreKey::kMaxLifeDefault)));

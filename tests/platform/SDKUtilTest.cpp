@@ -1,6 +1,7 @@
 #include "platform/SDKUtil.h"
 
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "platform/SDKNativeEntries.h"
 #include "platform/SimulatedJavaSide.h"
 #include "tests/platform/SdkTestSupport.h"

@@ -162,7 +162,9 @@ TEST_F(LifeLayerTest, ClosingWithoutLivesOffersAWayToGetOne) {
             case ADVERT_OFFER: opened = openedOnMap<GuangGaoLayer>(); break;
             case START:
                 opened = openedOnMap<StartLayer>();
-                if (opened) EXPECT_EQ(static_cast<StartLayer*>(opened)->getLevel(), c.currLevel + 1);
+                if (opened) {
+                    EXPECT_EQ(static_cast<StartLayer*>(opened)->getLevel(), c.currLevel + 1);
+                }
                 break;
         }
         if (c.expected != NOTHING) {
