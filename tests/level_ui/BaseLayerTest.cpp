@@ -32,7 +32,7 @@ TEST_F(BaseLayerTest, LayoutsFitTheScreen) {
         EXPECT_NEAR(layout->getPositionX(), c.x, 1e-2);
         EXPECT_NEAR(layout->getPositionY(), c.y, 1e-2);
     }
-    EXPECT_DOUBLE_EQ(BaseLayer::layoutScale({800, 800 * 4 / 3.0f}), 0.875);
+    EXPECT_NEAR(BaseLayer::layoutScale({800, 600}), 1 - (800.0 / 600 - 0.625), 1e-12) << "in double precision";
 }
 
 TEST_F(BaseLayerTest, AddedLayoutsSitAboveTheBackground) {
