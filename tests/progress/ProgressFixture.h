@@ -49,16 +49,15 @@ protected:
     static void runSeconds(int seconds) {
         for (int i = 0; i < seconds; ++i) {
             engine::DeviceClock::getInstance().advance(1.0);
-            engine::Director::getInstance().getScheduler().update(1.0f);
+            engine::Scheduler& scheduler = engine::Director::getInstance().getScheduler();
+            scheduler.beginFrame();
+            scheduler.update(1.0f);
         }
     }
 
-    /// Runs frames of 1/60 s on a running scene (actions and timers).
+    /// Runs frames of 1/60 s (timers, actions; the device clock moves along).
     static void runFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine::DeviceClock::getInstance().advance(1.0 / 60.0);
-            engine::Director::getInstance().mainLoop(1.0f / 60.0f);
-        }
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance().mainLoop(1.0f / 60.0f);
     }
 
     static engine::Scene* runEmptyScene() {
