@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     if (!runner::setUpEngine(*options, error)) return fail(kExitUsage, error);
 
     // The application object lives for the whole process; the platform's
-    // callbacks reach it through engine::Application::getInstance().
+    // callbacks reach it through engine::Application::getInstance(). The
+    // desktop program makes its window and renderer, then calls the launch
+    // callback and runner::applyFirstScene() itself, as runHeadless() does.
     AppDelegate app;
     return options->headless ? runHeadless(*options) : runner::runDesktop(*options);
 }

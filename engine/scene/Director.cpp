@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <cmath>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/events/EventDispatcher.h"
@@ -82,7 +84,10 @@ void Director::mainLoop(float dt) {
     if (!paused_) {
         ++frames_;
         totalTime_ += dt;
-        DeviceClock::getInstance().advance(dt);
+        // A frame of the nominal interval moves the device clock by the exact
+        // interval (a double), so a day of frames is a day to the second.
+        double exact = std::abs(dt - interval_) < 1e-6 ? interval_ : double(dt);
+        DeviceClock::getInstance().advance(exact);
         scheduler_->beginFrame();
         actions_->beginFrame();
         scheduler_->update(dt);

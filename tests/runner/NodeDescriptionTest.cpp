@@ -1,7 +1,6 @@
 // How the driver finds nodes by name path, picks the top layer and names the
-// scene. The runner is a program, not a library, so its one source of pure
-// node logic is compiled into this test directly.
-#include "runner/NodeDescription.cpp"
+// scene.
+#include "runner/NodeDescription.h"
 
 #include <gtest/gtest.h>
 
