@@ -1,5 +1,7 @@
 #include "progress/LifeLayer.h"
 
+#include "engine/base/FileUtils.h"
+#include "engine/ui/Button.h"
 #include "level_ui/StartLayer.h"
 #include "platform/SDKNativeEntries.h"
 #include "platform/SimulatedJavaSide.h"
@@ -173,4 +175,71 @@ TEST_F(LifeLayerTest, ClosingWithoutLivesOffersAWayToGetOne) {
             EXPECT_EQ(opened->getLocalZOrder(), 10000);
         }
     }
+}
+
+// With the dialog's layout: a small stand-in with the children the dialog uses.
+class LifeLayerLayoutTest : public LifeLayerTest {
+protected:
+    void SetUp() override {
+        LifeLayerTest::SetUp();
+        engine::FileUtils::getInstance().addContentRoot(std::string(BUBBLE_SOURCE_DIR) + "/tests/progress/data");
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance().resetRoots();
+        LifeLayerTest::TearDown();
+    }
+    static engine::Node* find(engine::Node* dialog, const char* name) { return dialog->findDescendantByName(name); }
+};
+
+TEST_F(LifeLayerLayoutTest, TheLayoutHangsFromTheTopOfTheScreen) {
+    engine::Director::getInstance().setFrameSize(engine::Size(900, 1600));  // 9:16
+    LifeLayer* dialog = openFromMap();
+    engine::Node* layout = dialog->getChildByName("Layer");
+    engine::Director::getInstance().setFrameSize(engine::Size(800, 1280));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->getLocalZOrder(), 100);
+    EXPECT_NEAR(layout->getPositionY(), 800 * 16 / 9.0f - 1280, 0.01);
+    EXPECT_NEAR(layout->getPositionX(), 0, 0.01);
+}
+
+TEST_F(LifeLayerLayoutTest, TheVideoButtonGreysWhenNoVideoCanBeWatched) {
+    const struct {
+        const char* name;
+        int answer;
+        int watchedToday;
+        bool offered, greyed;
+    } cases[] = {
+        {"available", 1, 0, true, false},
+        {"not available", 0, 0, false, true},
+        {"available but three watched today", 1, 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        store().setIntegerForKey("LastLifeVideoDay", 68);  // today, 10 March
+        store().setIntegerForKey("lifeTimes", c.watchedToday);
+        LifeLayer* dialog = openFromMap();
+        auto* video = dynamic_cast<engine::Button*>(find(dialog, "Button_6"));
+        ASSERT_NE(video, nullptr);
+        Java_com_quorvane_QuorvaneSdk_HasCallBack(nullptr, nullptr, c.answer, 0);
+        EXPECT_EQ(dialog->videoOffered, c.offered);
+        EXPECT_EQ(find(dialog, "guang")->isVisible(), !c.greyed);
+        EXPECT_EQ(find(dialog, "AV")->isVisible(), !c.greyed);
+        if (c.greyed) {
+            EXPECT_FALSE(video->isTouchEnabled());
+        }
+    }
+}
+
+TEST_F(LifeLayerLayoutTest, ClosingMakesTheCloseButtonUntouchable) {
+    store().setIntegerForKey("life", 3);
+    LifeLayer* dialog = openFromMap();
+    auto* close = dynamic_cast<engine::Button*>(find(dialog, "Button_1"));
+    ASSERT_NE(close, nullptr);
+    dialog->onClose();
+    EXPECT_FALSE(close->isTouchEnabled());
+    runFrames(30);
+    EXPECT_EQ(openedOnMap<LifeLayer>(), nullptr);
+    EXPECT_EQ(map_->getChildrenCount(), 0u) << "lives left: nothing else opens";
 }
