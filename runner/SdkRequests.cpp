@@ -1,14 +1,16 @@
 // Requests about the Java side, simulated when there is no Java VM: the
 // calls the game made to it, and answers given as the Java side would give
 // them, through the same native entries.
+#include "runner/SdkRequests.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/jni/JavaBridge.h"
 #include "platform/SDKNativeEntries.h"
 #include "platform/SimulatedJavaSide.h"
-#include "runner/Protocol.h"
 
 namespace runner {
 
@@ -51,19 +53,35 @@ std::vector<int32_t> intArgs(const Request& request) {
     return out;
 }
 
+std::map<std::string, SdkEntryHandler>& entries() {
+    static std::map<std::string, SdkEntryHandler> table;
+    return table;
+}
+
 void handleSdkAnswer(const Request& request, Answer& answer, DriverControl&) {
-    const std::string entry = request.getChoice("entry", {"VideoCallBack", "HasCallBack", "nativeCallback"});
-    if (entry == "nativeCallback") {
-        // The social plug-in's entry; its handler registers the op anew.
-        throw RequestError("entry 'nativeCallback' (the social plug-in's) does not exist in this build");
+    const std::string entry = request.getString("entry");
+    auto it = entries().find(entry);
+    if (it == entries().end()) {
+        std::string known;
+        for (const auto& [name, handler] : entries()) known += (known.empty() ? "" : ", ") + name;
+        if (entry == "nativeCallback") {
+            throw RequestError("entry 'nativeCallback' (the social plug-in's) does not exist in this build; known: " +
+                               known);
+        }
+        throw RequestError("field 'entry' is '" + entry + "'; expected one of: " + known);
     }
-    std::vector<int32_t> args = intArgs(request);
-    if (entry == "VideoCallBack") {
-        Java_com_quorvane_QuorvaneSdk_VideoCallBack(nullptr, nullptr, args[0], args[1]);
-    } else {
-        Java_com_quorvane_QuorvaneSdk_HasCallBack(nullptr, nullptr, args[0], args[1]);
-    }
+    it->second(request);
     answer.set("entry", entry);
+}
+
+void callVideoCallBack(const Request& request) {
+    std::vector<int32_t> args = intArgs(request);
+    Java_com_quorvane_QuorvaneSdk_VideoCallBack(nullptr, nullptr, args[0], args[1]);
+}
+
+void callHasCallBack(const Request& request) {
+    std::vector<int32_t> args = intArgs(request);
+    Java_com_quorvane_QuorvaneSdk_HasCallBack(nullptr, nullptr, args[0], args[1]);
 }
 
 // The driver and the desktop program have no Java VM; the desktop program
@@ -71,8 +89,15 @@ void handleSdkAnswer(const Request& request, Answer& answer, DriverControl&) {
 const bool installed = (SimulatedJavaSide::install(SimulatedJavaSide::Mode::Silent), true);
 
 const bool registered = registerRequest("sdk_calls", handleSdkCalls) &&
-                        registerRequest("sdk_answer", handleSdkAnswer);
+                        registerRequest("sdk_answer", handleSdkAnswer) &&
+                        registerSdkEntry("VideoCallBack", callVideoCallBack) &&
+                        registerSdkEntry("HasCallBack", callHasCallBack);
 
 }  // namespace
+
+bool registerSdkEntry(const std::string& name, SdkEntryHandler handler) {
+    entries()[name] = std::move(handler);
+    return true;
+}
 
 }  // namespace runner
