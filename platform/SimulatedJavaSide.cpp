@@ -3,9 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKNativeEntries.h"
 
@@ -23,6 +29,56 @@ constexpr KnownMethod kSdkMethods[] = {
     {"UMFinishLevel", "(Ljava/lang/String;)V"},       {"UMFailLevel", "(Ljava/lang/String;)V"},
     {"UMUserAgent", "(Ljava/lang/String;Ljava/lang/String;)V"},
 };
+
+// Above every dialog of the game.
+constexpr int kPlaceholderZ = 2000000000;
+constexpr float kInterstitialSeconds = 2.0f;
+constexpr float kBannerHeight = 160;
+
+std::string nativeName(int placement) { return "NativeAdvert_" + std::to_string(placement); }
+
+engine::Node* placeholder(const std::string& text, const engine::Color4B& colour, float width, float height) {
+    engine::LayerColor* panel = engine::LayerColor::create(colour, width, height);
+    if (engine::Label* label = engine::Label::createWithSystemFont(text, "", 40)) {
+        label->setPosition(width / 2, height / 2);
+        panel->addChild(label);
+    }
+    return panel;
+}
+
+/// A full-window stand-in for an interstitial: it takes every touch and
+/// goes away by itself, as a closed advert would.
+void showInterstitialPlaceholder(int placement) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return;
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    engine::Node* panel = placeholder("Advert " + std::to_string(placement), engine::Color4B(0, 0, 0, 200), win.width,
+                                      win.height);
+    panel->setName("AdvertPlaceholder");
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, void*) { return true; };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(swallow, panel);
+    scene->addChild(panel, kPlaceholderZ);
+    panel->runAction(engine::Sequence::create({engine::DelayTime::create(kInterstitialSeconds), engine::RemoveSelf::create()}));
+}
+
+/// A banner along the bottom edge for a native advert, until it is hidden.
+/// It takes no touches.
+void showNativePlaceholder(int placement) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene || scene->getChildByName(nativeName(placement))) return;
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    engine::Node* banner = placeholder("Native advert " + std::to_string(placement), engine::Color4B(40, 40, 40, 220),
+                                       win.width, kBannerHeight);
+    banner->setName(nativeName(placement));
+    scene->addChild(banner, kPlaceholderZ);
+}
+
+void hideNativePlaceholder(int placement) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene) scene->removeChildByName(nativeName(placement));
+}
 
 bool isKnown(const engine::JavaCall& call) {
     for (const KnownMethod& m : kSdkMethods) {
@@ -47,9 +103,12 @@ bool SimulatedJavaSide::onStaticCall(const engine::JavaCall& call, bool& result)
         answerLater(0.0f, false, 1);
     } else if (call.methodName == "showVideo") {
         answerLater(kVideoSeconds, true, 1);
-    } else if (call.methodName == "showInters" || call.methodName == "showNative") {
-        engine::log("advert placeholder: %s %s", call.methodName.c_str(),
-                    engine::describeJavaValue(call.args.at(0)).c_str());
+    } else if (call.methodName == "showInters") {
+        showInterstitialPlaceholder(std::get<int32_t>(call.args.at(0)));
+    } else if (call.methodName == "showNative") {
+        showNativePlaceholder(std::get<int32_t>(call.args.at(0)));
+    } else if (call.methodName == "hideNative") {
+        hideNativePlaceholder(std::get<int32_t>(call.args.at(0)));
     }
     return true;
 }

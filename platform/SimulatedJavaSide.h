@@ -11,7 +11,8 @@
 ///    driver's sdk_answer request calls the entries.
 ///  - Desktop: a rewarded video "plays" for 3 s and then answers success,
 ///    an availability question is answered "available" on the next frame,
-///    and adverts only write a log line.
+///    an interstitial shows a dimmed placeholder for 2 s and a native
+///    advert a banner along the bottom edge until it is hidden.
 class SimulatedJavaSide : public engine::JavaPeer {
 public:
     enum class Mode { Silent, Desktop };

@@ -91,3 +91,19 @@ TEST_F(JavaBridgeTest, TheDesktopSideAnswersByItself) {
     EXPECT_EQ(asker.watched, 1);
     EXPECT_EQ(SDKUtil::getInstance()->getLoadingOverlay(), nullptr);
 }
+
+TEST_F(JavaBridgeTest, TheDesktopSideShowsAdvertPlaceholders) {
+    engine::Scene* scene = runEmptyScene();
+    SimulatedJavaSide::install(SimulatedJavaSide::Mode::Desktop);
+    store().setIntegerForKey("CURR_LEVEL", 10);
+    SDKUtil::getInstance()->addInterstitialEvent(INTERS_WIN);
+    ASSERT_NE(scene->getChildByName("AdvertPlaceholder"), nullptr);
+    runFrames(125);
+    EXPECT_EQ(scene->getChildByName("AdvertPlaceholder"), nullptr) << "closes by itself";
+
+    SDKUtil::getInstance()->addNativeEvent(NATIVE_MAP);
+    SDKUtil::getInstance()->addNativeEvent(NATIVE_MAP);
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "one banner per placement";
+    SDKUtil::getInstance()->hideNative(NATIVE_MAP);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
