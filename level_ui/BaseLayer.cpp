@@ -39,7 +39,7 @@ bool BaseLayer::init() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, void*) { return true; };
-    listener->onTouchEnded = [](engine::Touch*, void*) {};
+    listener->onTouchEnded = [this](engine::Touch*, void*) { onBaseTouchEnded(); };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }

@@ -30,4 +30,9 @@ public:
     static constexpr float kDesignWidth = 800;
     static constexpr float kDesignHeight = 1280;
     static constexpr int kLayoutZOrder = 100;
+
+protected:
+    /// A touch on the dialog ended (the base takes every touch). Nothing by
+    /// default; a dialog whose layout could not be read uses it to close.
+    virtual void onBaseTouchEnded() {}
 };

@@ -63,14 +63,13 @@ bool LifeLayer::init() {
 void LifeLayer::buildLayout() {
     layout_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!layout_) {
-        // The dialog still works without its pictures: the buttons' work is
-        // reachable, and closing is possible through onClose().
+        // Without its layout there is no close button: a tap anywhere closes
+        // the dialog (onBaseTouchEnded), so the screen beneath is never locked.
         engine::log("LifeLayer: no layout %s", kLayoutFile);
         return;
     }
     addLayout(layout_);
-    // Top-aligned rather than on the bottom edge: the hearts sit under the
-    // map's top bar.
+    // This dialog hangs from the top of the screen, not from the bottom edge.
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     layout_->setPositionY(visible.height - layout_->getContentSize().height);
 
@@ -95,6 +94,10 @@ void LifeLayer::buildLayout() {
     CommonTool::attachButton(videoButton_, [this] { onWatchVideo(); });
     CommonTool::attachButton(fiveLivesButton_, [this] { onBuyFiveLives(); });
     CommonTool::attachButton(twoHoursButton_, [this] { onBuyTwoHours(); });
+}
+
+void LifeLayer::onBaseTouchEnded() {
+    if (!layout_) onClose();
 }
 
 void LifeLayer::playFrames(int start, int end, bool loop) {

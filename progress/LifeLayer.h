@@ -35,6 +35,9 @@ public:
     static constexpr float kCloseDelay = 0.4f;
     static constexpr float kRewardShownSeconds = 3.7f;
 
+protected:
+    void onBaseTouchEnded() override;
+
 private:
     engine::Node* layout_ = nullptr;
     engine::Timeline* timeline_ = nullptr;

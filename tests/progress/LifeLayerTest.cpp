@@ -1,6 +1,7 @@
 #include "progress/LifeLayer.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "level_ui/StartLayer.h"
 #include "platform/SDKNativeEntries.h"
@@ -37,6 +38,16 @@ protected:
 
     engine::Scene* map_ = nullptr;
 };
+
+TEST_F(LifeLayerTest, WithoutItsLayoutATapCloses) {
+    store().setIntegerForKey("life", 2);
+    openFromMap();
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    EXPECT_TRUE(events.dispatchTouch(engine::TouchPhase::Began, 1, {400, 640}));
+    events.dispatchTouch(engine::TouchPhase::Ended, 1, {400, 640});
+    runFrames(30);
+    EXPECT_EQ(openedOnMap<LifeLayer>(), nullptr);
+}
 
 TEST_F(LifeLayerTest, OpeningAsksForALivesVideo) {
     openFromMap();
