@@ -108,9 +108,13 @@ ENGINE_JNI_ENTRY uint8_t Java_com_quorvane_NativeApp_nativeStart(engine::jni::En
 ENGINE_JNI_ENTRY void Java_com_quorvane_NativeApp_nativeStep(engine::jni::Env, engine::jni::Object, int32_t frames) {
     if (!native().app) return;
     for (int32_t i = 0; i < frames; ++i) {
-        // Time passes on the device clock even while paused, as on a phone.
-        engine::DeviceClock::getInstance().advance(kFrameSeconds);
-        if (!native().paused) engine::Director::getInstance().mainLoop(kFrameSeconds);
+        // A frame moves the device clock on; in the background no frames run
+        // but time still passes, as on a phone.
+        if (native().paused) {
+            engine::DeviceClock::getInstance().advance(kFrameSeconds);
+        } else {
+            engine::Director::getInstance().mainLoop(kFrameSeconds);
+        }
     }
 }
 
