@@ -82,6 +82,7 @@ void LifeSystem::initTime() {
 }
 
 void LifeSystem::updata(float) {
+    ++tickedSeconds_;
     if (isTimeOne) {
         // A count at or above the cap has nothing to refill; no countdown.
         if (getLife() >= getMaxLife()) {
@@ -153,9 +154,12 @@ void LifeSystem::timeAndTime() {
         if (elapsed < 0) {
             refill();
         } else {
-            applyElapsed(elapsed);
+            // Seconds the running app already counted one by one are not
+            // counted again.
+            applyElapsed(std::max<int64_t>(0, elapsed - tickedSeconds_));
         }
     }
+    tickedSeconds_ = 0;
 
     store().setIntegerForKey(StoreKey::year, y);
     store().setIntegerForKey(StoreKey::month, mo);
@@ -169,6 +173,7 @@ void LifeSystem::timeAndTime() {
 }
 
 void LifeSystem::setEndTime() {
+    tickedSeconds_ = 0;
     const std::tm now = engine::DeviceClock::getInstance().localTime();
     store().setIntegerForKey(StoreKey::year, now.tm_year + 1900);
     store().setIntegerForKey(StoreKey::month, now.tm_mon + 1);

@@ -60,6 +60,10 @@ public:
     static LifeSystem* _instance;
 
 private:
+    /// Seconds the tick has counted since the last accounting. The wall
+    /// clock covers those seconds too, so the accounting leaves them out.
+    int64_t tickedSeconds_ = 0;
+
     LifeSystem();
     ~LifeSystem() override;
     void refill();

@@ -128,6 +128,19 @@ TEST_F(LifeSystemTest, AccountingStoresTheNewReferenceTime) {
     EXPECT_EQ(lives().timeNow, 407);
 }
 
+TEST_F(LifeSystemTest, RunningTimeIsNotCountedAgainWhenTheAppGoesAway) {
+    closedAt("2019-03-10T10:00:00", 3, 0);
+    lives();
+    runSeconds(1200);  // 20 minutes of play, counted by the tick
+    LifeSystem::onAppBackground();
+    EXPECT_EQ(lives().getLife(), 3);
+    EXPECT_EQ(lives().timeNow, 1200);
+    setClock("2019-03-10T10:30:00");  // 10 minutes away
+    LifeSystem::onAppForeground();
+    EXPECT_EQ(lives().getLife(), 4);
+    EXPECT_EQ(lives().timeNow, 0);
+}
+
 TEST_F(LifeSystemTest, TwoHoursOfUnlimitedLives) {
     store().setIntegerForKey("life", 0);
     lives().setTwoHour();
