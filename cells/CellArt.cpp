@@ -1,6 +1,15 @@
 #include "cells/CellArt.h"
 
-#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ClippingNode.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
+#include "engine/ui/Sprite.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -26,7 +35,6 @@ public:
     }
     std::string content_;
     std::string kind_;
-    std::string text_;
 };
 
 ContentPlaceholder* placeholder(const char* kind, const std::string& name) {
@@ -35,8 +43,42 @@ ContentPlaceholder* placeholder(const char* kind, const std::string& name) {
 
 }  // namespace
 
-engine::Node* frameSprite(const std::string& frameName) { return placeholder("frame", frameName); }
-engine::Node* fileSprite(const std::string& path) { return placeholder("file", path); }
+namespace {
+
+/// Names of content pictures, interned for the life of the process: a
+/// picture made here points at its name through its user data.
+const std::string* internName(const std::string& name) {
+    static std::unordered_set<std::string> names;
+    return &*names.insert(name).first;
+}
+
+/// One log line per missing picture, not one per cell that shows it.
+void reportMissing(const std::string& what, const std::string& name) {
+    static std::unordered_set<std::string> reported;
+    if (reported.insert(name).second) engine::log("content: %s \"%s\" is missing; drawn empty", what.c_str(), name.c_str());
+}
+
+engine::Sprite* named(engine::Sprite* sprite, const std::string& name) {
+    sprite->setUserData(const_cast<std::string*>(internName(name)));
+    return sprite;
+}
+
+}  // namespace
+
+engine::Node* frameSprite(const std::string& frameName) {
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName))
+        if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame)) return named(sprite, frameName);
+    reportMissing("sprite frame", frameName);
+    return named(engine::Sprite::create(), frameName);
+}
+
+engine::Node* fileSprite(const std::string& path) {
+    if (engine::FileUtils::getInstance().isFileExist(path))
+        if (engine::Sprite* sprite = engine::Sprite::create(path)) return named(sprite, path);
+    reportMissing("picture", path);
+    return named(engine::Sprite::create(), path);
+}
+
 engine::Node* particle(const std::string& plist) { return placeholder("particle", plist); }
 engine::Node* skeleton(const std::string& json, const std::string& atlas, float scale) {
     engine::Node* node = placeholder("skeleton", json);
@@ -45,18 +87,23 @@ engine::Node* skeleton(const std::string& json, const std::string& atlas, float 
 }
 engine::Node* armature(const std::string& name) { return placeholder("armature", name); }
 engine::Node* bitmapLabel(const std::string& text, const std::string& font) {
-    ContentPlaceholder* node = placeholder("label", font);
-    node->text_ = text;
-    return node;
+    engine::Label* label = engine::Label::createWithBMFont(font, text);
+    label->setUserData(const_cast<std::string*>(internName(font)));
+    return label;
 }
-engine::Node* colourLayer(unsigned char, unsigned char, unsigned char, unsigned char a) {
-    engine::Node* node = placeholder("colour", "");
-    node->setOpacity(a);
-    return node;
+engine::Node* colourLayer(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    return engine::LayerColor::create(engine::Color4B(r, g, b, a));
 }
 
-engine::Node* clippingNode() { return placeholder("clip", ""); }
-void setClipRect(engine::Node*, float, float, float, float) {}
+engine::Node* clippingNode() { return engine::ClippingNode::create(engine::DrawNode::create()); }
+void setClipRect(engine::Node* clip, float x0, float y0, float x1, float y1) {
+    auto* clipping = dynamic_cast<engine::ClippingNode*>(clip);
+    if (!clipping) return;
+    // A fresh stencil each time: the clip keeps whatever it was last given.
+    engine::DrawNode* stencil = engine::DrawNode::create();
+    stencil->drawSolidRect({x0, y0}, {x1, y1}, engine::Color4F(1, 1, 1, 1));
+    clipping->setStencil(stencil);
+}
 
 engine::Scene* physicsScene(float, float) { return engine::Scene::create(); }
 void preloadTexture(const std::string&) {}
@@ -71,19 +118,27 @@ void playArmature(engine::Node*, int) {}
 void restartParticle(engine::Node*) {}
 
 void setLabelText(engine::Node* label, const std::string& text) {
-    if (auto* p = dynamic_cast<ContentPlaceholder*>(label)) p->text_ = text;
+    if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
 }
 std::string labelText(const engine::Node* label) {
-    if (auto* p = dynamic_cast<const ContentPlaceholder*>(label)) return p->text_;
+    if (auto* l = dynamic_cast<const engine::Label*>(label)) return l->getString();
     return "";
 }
 void setSpriteFrame(engine::Node* sprite, const std::string& frameName) {
-    if (auto* p = dynamic_cast<ContentPlaceholder*>(sprite)) p->content_ = frameName;
+    auto* s = dynamic_cast<engine::Sprite*>(sprite);
+    if (!s) return;
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName))
+        s->setSpriteFrame(frame);
+    else
+        reportMissing("sprite frame", frameName);
+    s->setUserData(const_cast<std::string*>(internName(frameName)));
 }
 
 std::string contentName(const engine::Node* node) {
     if (auto* p = dynamic_cast<const ContentPlaceholder*>(node)) return p->content_;
-    return node ? node->getName() : "";
+    if ((dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::Label*>(node)) && node->getUserData())
+        return *static_cast<const std::string*>(node->getUserData());
+    return "";
 }
 
 }  // namespace CellArt
