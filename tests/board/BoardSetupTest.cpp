@@ -187,3 +187,53 @@ TEST_F(BoardTest, IdleEffectsFollowVisibility) {
     board->setWaitAnimation();
     EXPECT_FALSE(chameleon->popWaiting);
 }
+
+TEST_F(BoardTest, StencilEndsAtTheHitCellOrUnderTheCeiling) {
+    BubbleClear* board = enter(99);  // no such level: an empty board
+    waitForStart(board);
+    ASSERT_TRUE(touch(engine::TouchPhase::Began, 400, 900));
+    EXPECT_FLOAT_EQ(board->getAimStencilTop(), 1280.f - 85.f);
+    EXPECT_EQ(board->landingMarker->row, 0);
+    touch(engine::TouchPhase::Ended, 300, 260);  // below the launcher: cancelled
+    EXPECT_FALSE(board->shotFired);
+}
+
+TEST_F(BoardTest, MarkerHiddenWhenTheHitIsOnTheThirdLegOrLater) {
+    BubbleClear* board = enter(1);
+    waitForStart(board);
+    engine::Vec2 ball = board->currentBubble->getPosition();
+    // 67 degrees from vertical: about 300 points up per wall-to-wall leg, so
+    // the cells under the ceiling are met on the third or fourth leg.
+    double t = 67.0 * M_PI / 180.0;
+    engine::Vec2 flat{static_cast<float>(ball.x + 300 * std::sin(t)), static_cast<float>(ball.y + 300 * std::cos(t))};
+    board->getTheShootDirection(flat, ball);
+    EXPECT_GE(board->lineBall->pathPoints.size(), 4u);
+    EXPECT_FALSE(board->aimMarker->isVisible());
+    EXPECT_GE(board->landingMarker->row, 0);
+    // A steep aim hits on the first leg and shows it.
+    board->getTheShootDirection({ball.x + 50, ball.y + 600}, ball);
+    EXPECT_TRUE(board->aimMarker->isVisible());
+}
+
+TEST_F(BoardTest, AutoMoveScrollsToTheLowestRowThenChecksVisibility) {
+    BubbleClear* board = enter(3);  // 200 rows
+    waitForStart(board);
+    GridGeometry g(800, 1280);
+    float target = g.autoMoveTarget(199);
+    board->cellLayer->setPositionY(0);
+    board->autoMove();
+    float duration = target / 500.f + 0.1f;
+    seconds(duration - 0.1f);
+    EXPECT_LT(board->cellLayer->getPositionY(), target);
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(board->cellLayer->getPositionY(), target);
+    // Emptying the grid below row 10 brings it back to 0.
+    for (int r = 10; r < 200; ++r)
+        for (int c = 0; c < 12; ++c) {
+            if (PopCell* cell = board->cellLayer->grid[r][c]) cell->removeFromParent();
+            board->cellLayer->grid[r][c] = nullptr;
+        }
+    board->autoMove();
+    seconds(target / 500.f + 0.2f);
+    EXPECT_FLOAT_EQ(board->cellLayer->getPositionY(), g.autoMoveTarget(9));
+}
