@@ -34,7 +34,7 @@ bool JumpToLevelScene::initWithType(LEVEL_TYPE t, int v) {
 
     engine::Node* clouds = CellArt::layout("CSBs/LevelsScene_yun.csb");
     addChild(clouds, 200);
-    CellArt::playLayoutFrames(clouds, 30, 90, false);
+    CellArt::playLayoutFrames(clouds, "CSBs/LevelsScene_yun.csb", 30, 90, false);
 
     LEVEL_TYPE arrival = t;
     sky->runAction(engine::Sequence::create({engine::MoveTo::create(1.f, {0, -100.f}), engine::CallFunc::create([arrival, v] {

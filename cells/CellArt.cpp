@@ -10,6 +10,23 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+// The animation layer (armatures, skeletons, particles, layouts, physics)
+// comes with the engine's anim and physics folders; without them the makers
+// hand out placeholders.
+#if __has_include("engine/anim/Armature.h") && __has_include("engine/physics/PhysicsScene.h")
+#define BUBBLE_HAVE_ANIM 1
+#include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureCache.h"
+#include "engine/anim/LayoutReader.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/Timeline.h"
+#include "engine/physics/PhysicsScene.h"
+#else
+#define BUBBLE_HAVE_ANIM 0
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -79,6 +96,28 @@ engine::Node* fileSprite(const std::string& path) {
     return named(engine::Sprite::create(), path);
 }
 
+#if BUBBLE_HAVE_ANIM
+engine::Node* particle(const std::string& plist) {
+    if (engine::FileUtils::getInstance().isFileExist(plist))
+        if (engine::ParticleSystem* p = engine::ParticleSystem::create(plist)) return p;
+    reportMissing("particle system", plist);
+    return placeholder("particle", plist);
+}
+engine::Node* skeleton(const std::string& json, const std::string& atlas, float scale) {
+    if (engine::FileUtils::getInstance().isFileExist(json))
+        if (auto* s = engine::SkeletonAnimation::createWithJsonFile(json, atlas, scale)) return s;
+    reportMissing("skeleton", json);
+    engine::Node* node = placeholder("skeleton", json);
+    node->setScale(scale);
+    return node;
+}
+engine::Node* armature(const std::string& name) {
+    if (engine::ArmatureCache::getInstance().getArmatureData(name))
+        if (engine::Armature* a = engine::Armature::create(name)) return a;
+    reportMissing("armature", name);
+    return placeholder("armature", name);
+}
+#else
 engine::Node* particle(const std::string& plist) { return placeholder("particle", plist); }
 engine::Node* skeleton(const std::string& json, const std::string& atlas, float scale) {
     engine::Node* node = placeholder("skeleton", json);
@@ -86,6 +125,7 @@ engine::Node* skeleton(const std::string& json, const std::string& atlas, float 
     return node;
 }
 engine::Node* armature(const std::string& name) { return placeholder("armature", name); }
+#endif
 engine::Node* bitmapLabel(const std::string& text, const std::string& font) {
     engine::Label* label = engine::Label::createWithBMFont(font, text);
     label->setUserData(const_cast<std::string*>(internName(font)));
@@ -105,17 +145,55 @@ void setClipRect(engine::Node* clip, float x0, float y0, float x1, float y1) {
     clipping->setStencil(stencil);
 }
 
-engine::Scene* physicsScene(float, float) { return engine::Scene::create(); }
-void preloadTexture(const std::string&) {}
-engine::Node* layout(const std::string& csb) { return placeholder("layout", csb); }
-void playLayoutFrames(engine::Node*, int, int, bool) {}
+void preloadTexture(const std::string& path) {
+    if (engine::FileUtils::getInstance().isFileExist(path)) engine::TextureCache::getInstance().addImage(path);
+    else reportMissing("picture", path);
+}
 
+#if BUBBLE_HAVE_ANIM
+engine::Scene* physicsScene(float gx, float gy) { return engine::PhysicsScene::createWithGravity({gx, gy}); }
+engine::Node* layout(const std::string& csb) {
+    if (engine::FileUtils::getInstance().isFileExist(csb))
+        if (engine::Node* node = engine::LayoutReader::createNode(csb)) return node;
+    reportMissing("layout", csb);
+    return placeholder("layout", csb);
+}
+void playLayoutFrames(engine::Node* node, const std::string& csb, int from, int to, bool loop) {
+    if (!node || dynamic_cast<ContentPlaceholder*>(node)) return;
+    if (engine::Timeline* timeline = engine::LayoutReader::createTimeline(csb)) {
+        node->runAction(timeline);
+        timeline->gotoFrameAndPlay(from, to, loop);
+    }
+}
+void playSkeleton(engine::Node* node, int track, const std::string& animation, bool loop) {
+    if (auto* s = dynamic_cast<engine::SkeletonAnimation*>(node)) s->setAnimation(track, animation, loop);
+}
+void queueSkeleton(engine::Node* node, int track, const std::string& animation, bool loop, float delay) {
+    if (auto* s = dynamic_cast<engine::SkeletonAnimation*>(node)) s->addAnimation(track, animation, loop, delay);
+}
+void mixSkeleton(engine::Node* node, const std::string& from, const std::string& to, float duration) {
+    if (auto* s = dynamic_cast<engine::SkeletonAnimation*>(node)) s->setMix(from, to, duration);
+}
+void setSkeletonTimeScale(engine::Node* node, float scale) {
+    if (auto* s = dynamic_cast<engine::SkeletonAnimation*>(node)) s->setTimeScale(scale);
+}
+void playArmature(engine::Node* node, int movement) {
+    if (auto* a = dynamic_cast<engine::Armature*>(node)) a->getAnimation().playWithIndex(movement);
+}
+void restartParticle(engine::Node* node) {
+    if (auto* p = dynamic_cast<engine::ParticleSystem*>(node)) p->resetSystem();
+}
+#else
+engine::Scene* physicsScene(float, float) { return engine::Scene::create(); }
+engine::Node* layout(const std::string& csb) { return placeholder("layout", csb); }
+void playLayoutFrames(engine::Node*, const std::string&, int, int, bool) {}
 void playSkeleton(engine::Node*, int, const std::string&, bool) {}
 void queueSkeleton(engine::Node*, int, const std::string&, bool, float) {}
 void mixSkeleton(engine::Node*, const std::string&, const std::string&, float) {}
 void setSkeletonTimeScale(engine::Node*, float) {}
 void playArmature(engine::Node*, int) {}
 void restartParticle(engine::Node*) {}
+#endif
 
 void setLabelText(engine::Node* label, const std::string& text) {
     if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
