@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
@@ -11,7 +13,12 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/KeyValueStore.h"
+#include "level_ui/DefeltLayer.h"
+#include "level_ui/StepLayer.h"
 #include "level_ui/TargetLayer.h"
+#include "progress/LevelScene.h"
+#include "rewards/SetLayer.h"
 #include "level_ui/WinLayer.h"
 #include "tests/board/BoardFixture.h"
 
@@ -236,4 +243,47 @@ TEST_F(BoardTest, AutoMoveScrollsToTheLowestRowThenChecksVisibility) {
     board->autoMove();
     seconds(target / 500.f + 0.2f);
     EXPECT_FLOAT_EQ(board->cellLayer->getPositionY(), g.autoMoveTarget(9));
+}
+
+TEST_F(BoardTest, BackKeyFollowsTheOpenDialogs) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    BubbleClear* board = enter(1);
+    waitForStart(board);
+    auto back = [] { engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::BACK, false); };
+
+    back();  // no level won yet ("CURR_LEVEL" 0): nothing
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
+
+    store.setIntegerForKey("CURR_LEVEL", 3);
+    back();
+    auto* settings = dynamic_cast<SetLayer*>(host->getChildByTag(5151));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), 40000);
+    back();  // closes the settings dialog
+    frames(1);
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
+
+    host->addChild(StepLayer::createWithType(1, "0/2"), 40000, 1);
+    back();  // out of moves: the level-lost dialog takes its place
+    EXPECT_EQ(host->getChildByTag(1), nullptr);
+    auto* lost = dynamic_cast<DefeltLayer*>(host->getChildByTag(0));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->getLocalZOrder(), 90000);
+
+    back();  // from the lost dialog: the curtain, then the level map
+    seconds(1.1f);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* map = dynamic_cast<LevelScene*>(running->getChildren().front());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->type, LEVEL_TYPE_BACK);
+}
+
+TEST_F(BoardTest, BackKeyIsIgnoredOnceTheLevelIsWon) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey("CURR_LEVEL", 3);
+    BubbleClear* board = enter(1);
+    board->won = true;
+    engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::BACK, false);
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
 }
