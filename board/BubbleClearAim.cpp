@@ -43,8 +43,9 @@ engine::Vec2 BubbleClear::getMarkPoint(engine::Vec2 touch, engine::Vec2 ball, bo
     if (lineBall) lineBall->getLineFunction(slope, top, vertical);
     AimPath path = lineBall ? lineBall->getPath() : buildAimPath(g, slope, top, vertical);
 
-    // The grid snapshot is large; keep one per board rather than on the stack.
-    static thread_local AimGrid grid;
+    // The snapshot is too large for the stack; the board lives on the main
+    // thread, so one is enough.
+    static AimGrid grid;
     fillAimGrid(grid);
     AimResult result = findLanding(g, grid, path, forShot);
 
