@@ -7,6 +7,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/GameScene.h"
+#include "board/JumpToLevelScene.h"
 #include "board/LineBall.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
@@ -286,4 +287,19 @@ TEST_F(BoardTest, BackKeyIsIgnoredOnceTheLevelIsWon) {
     board->won = true;
     engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::BACK, false);
     EXPECT_EQ(host->getChildByTag(5151), nullptr);
+}
+
+TEST_F(BoardTest, CloudTransitionLeadsToTheLevelMap) {
+    engine::Director& director = engine::Director::getInstance();
+    director.replaceScene(JumpToLevelScene::createSceneWithType(LEVEL_TYPE_WON_AGAIN, 2));
+    director.applyPendingScene();
+    auto* transition = dynamic_cast<JumpToLevelScene*>(director.getRunningScene()->getChildren().front());
+    ASSERT_NE(transition, nullptr);
+    seconds(0.9f);
+    EXPECT_EQ(director.getRunningScene()->getChildren().front(), transition);
+    seconds(0.2f);
+    auto* map = dynamic_cast<LevelScene*>(director.getRunningScene()->getChildren().front());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->type, LEVEL_TYPE_WON_AGAIN);
+    EXPECT_EQ(map->value, 2);
 }
