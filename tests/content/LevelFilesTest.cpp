@@ -360,6 +360,74 @@ TEST(LevelFiles, GoalsAreReachable)
     }
 }
 
+// The colour a cell matches with; iced cells and specials never match.
+char matchColour(const Level& l, int r, int c)
+{
+    const char k = l.at(r, c);
+    if (l.hasOverlay(r, c, "ice")) {
+        return '0';
+    }
+    return isBird(k) ? static_cast<char>(k - 16) : (isColour(k) ? k : '0');
+}
+
+TEST(LevelFiles, NoLevelAfterTheFirstLessonsFallsToOneBurst)
+{
+    // Bursting any one group (a shot makes two into three) must leave a bird
+    // hanging, and must not empty six top-row slots of a water level.
+    for (int n = 4; n <= kLevels; ++n) {
+        const Level& l = level(n);
+        std::set<std::pair<int, int>> seen;
+        forEachCell(l, [&](int r, int c, char) {
+            const char colour = matchColour(l, r, c);
+            if (colour == '0' || seen.count({r, c})) {
+                return;
+            }
+            std::vector<std::pair<int, int>> group = {{r, c}};
+            seen.insert({r, c});
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                for (const auto& nb : neighbours(group[i].first, group[i].second)) {
+                    if (slotUsable(nb.first, nb.second) && !seen.count(nb) &&
+                        matchColour(l, nb.first, nb.second) == colour) {
+                        seen.insert(nb);
+                        group.push_back(nb);
+                    }
+                }
+            }
+            if (group.size() < 2) {
+                return;
+            }
+            const std::set<std::pair<int, int>> gone(group.begin(), group.end());
+            if (l.goalType == 2) {
+                const auto top = std::count_if(group.begin(), group.end(), [](const auto& s) { return s.first == 0; });
+                EXPECT_LT(top, 6) << "water level " << n << ": one burst at (" << r << "," << c << ") fills the goal";
+                return;
+            }
+            std::set<std::pair<int, int>> hung;
+            std::vector<std::pair<int, int>> todo;
+            for (int cc = 0; cc < kColumns; ++cc) {
+                if (l.at(0, cc) != '0' && !gone.count({0, cc})) {
+                    hung.insert({0, cc});
+                    todo.push_back({0, cc});
+                }
+            }
+            while (!todo.empty()) {
+                const auto [tr, tc] = todo.back();
+                todo.pop_back();
+                for (const auto& nb : neighbours(tr, tc)) {
+                    if (slotUsable(nb.first, nb.second) && l.at(nb.first, nb.second) != '0' && !gone.count(nb) &&
+                        hung.insert(nb).second) {
+                        todo.push_back(nb);
+                    }
+                }
+            }
+            bool birdLeft = false;
+            forEachCell(l, [&](int br, int bc, char k) { birdLeft = birdLeft || (isBird(k) && hung.count({br, bc})); });
+            EXPECT_TRUE(birdLeft) << "level " << n << ": bursting the group at (" << r << "," << c
+                                  << ") frees every bird";
+        });
+    }
+}
+
 TEST(LevelFiles, WaterLevelsAreMixedInFromTheFirstSection)
 {
     for (int section = 0; section < 7; ++section) {
@@ -512,7 +580,41 @@ TEST(LevelFiles, TutorialLevelsScriptTheirFirstShots)
     EXPECT_NE(level(3).preset[0], level(3).preset[1]);
 }
 
-TEST(LevelFiles, FirstScriptedShotBurstsBesideWhatThePageShows)
+// Cells a shot can reach: beside the empty space that spreads up from below
+// the board.
+std::set<std::pair<int, int>> reachableCells(const Level& l)
+{
+    const int rows = static_cast<int>(l.rows.size());
+    std::set<std::pair<int, int>> open;
+    std::vector<std::pair<int, int>> todo;
+    for (int c = 0; c < kColumns; ++c) {
+        if (slotUsable(rows, c)) {
+            open.insert({rows, c});
+            todo.push_back({rows, c});
+        }
+    }
+    while (!todo.empty()) {
+        const auto [r, c] = todo.back();
+        todo.pop_back();
+        for (const auto& nb : neighbours(r, c)) {
+            if (nb.first >= 0 && nb.first <= rows && slotUsable(nb.first, nb.second) &&
+                l.at(nb.first, nb.second) == '0' && open.insert(nb).second) {
+                todo.push_back(nb);
+            }
+        }
+    }
+    std::set<std::pair<int, int>> reachable;
+    forEachCell(l, [&](int r, int c, char) {
+        for (const auto& nb : neighbours(r, c)) {
+            if (open.count(nb)) {
+                reachable.insert({r, c});
+            }
+        }
+    });
+    return reachable;
+}
+
+TEST(LevelFiles, FirstScriptedShotBurstsWithinReachBesideWhatThePageShows)
 {
     // Levels 1 to 3 teach shooting at birds; later pages their new kind.
     // Level 3's first useful bubble is the second, which its swap brings up.
@@ -524,21 +626,45 @@ TEST(LevelFiles, FirstScriptedShotBurstsBesideWhatThePageShows)
         for (const Introduction& i : introductions()) {
             intro = i.firstLevel == n ? &i : intro;
         }
+        const auto reachable = reachableCells(l);
+        // A reachable cell of the colour with a neighbour of the colour: the
+        // shot makes three there.
+        const auto burstsAt = [&](int r, int c, char colour) {
+            if (matchColour(l, r, c) != colour || !reachable.count({r, c})) {
+                return false;
+            }
+            for (const auto& [rr, cc] : neighbours(r, c)) {
+                if (slotUsable(rr, cc) && matchColour(l, rr, cc) == colour) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool bursts = false;
+        bool besideReachable = false; // some burst is possible beside the piece
         bool teaches = false;
         forEachCell(l, [&](int r, int c, char k) {
+            bursts = bursts || burstsAt(r, c, first);
             const bool shown = intro ? intro->present(l, r, c, k) : isBird(k);
             if (!shown) {
                 return;
             }
-            // Iced cells never match: ice breaks from a burst beside it.
-            teaches = teaches || ((k == first || k - 16 == first) && !l.hasOverlay(r, c, "ice"));
-            for (const auto& [rr, cc] : neighbours(r, c)) {
-                const char m = l.at(rr, cc);
-                teaches = teaches || ((m == first || (isBird(m) && m - 16 == first)) && !l.hasOverlay(rr, cc, "ice"));
+            auto spots = neighbours(r, c);
+            spots.push_back({r, c});
+            for (const auto& [rr, cc] : spots) {
+                if (!slotUsable(rr, cc)) {
+                    continue;
+                }
+                const char m = matchColour(l, rr, cc);
+                besideReachable = besideReachable || (m != '0' && burstsAt(rr, cc, m));
+                teaches = teaches || burstsAt(rr, cc, first);
             }
         });
-        EXPECT_TRUE(teaches) << "level " << n << ": first launcher colour '" << first << "' bursts nowhere near "
-                             << (intro ? intro->name : "a bird");
+        EXPECT_TRUE(bursts) << "level " << n << ": first launcher colour '" << first << "' bursts nothing within reach";
+        if (besideReachable) {
+            EXPECT_TRUE(teaches) << "level " << n << ": first launcher colour '" << first << "' bursts nowhere near "
+                                 << (intro ? intro->name : "a bird");
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/levelgen/FeaturePlacer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -264,6 +265,66 @@ int placeDirectional(LayoutGrid& grid, const LevelPlan& plan, Feature feature, L
 
 } // namespace
 
+static bool touchesBird(const LayoutGrid& grid, int row, int col)
+{
+    for (const Slot& n : grid.neighbours(row, col)) {
+        const char k = grid.at(n.first, n.second);
+        if (k >= 'A' && k <= 'F') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void isolateBirdRings(LayoutGrid& grid, const std::string& palette)
+{
+    // Decided from a snapshot, so that mirror images decide alike.
+    const LayoutGrid before = grid;
+    for (int row = 0; row < before.rows(); ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            const char bird = before.at(row, col);
+            if (bird < 'A' || bird > 'F') {
+                continue;
+            }
+            const char colour = static_cast<char>(bird - 16);
+            for (const Slot& ring : before.neighbours(row, col)) {
+                if (before.at(ring.first, ring.second) != colour) {
+                    continue;
+                }
+                for (const Slot& outer : before.neighbours(ring.first, ring.second)) {
+                    const int r = outer.first;
+                    const int c = outer.second;
+                    if (before.at(r, c) != colour || touchesBird(before, r, c)) {
+                        continue;
+                    }
+                    bool layered = false;
+                    for (const std::string& type : before.overlays(r, c)) {
+                        layered = layered || type.rfind("double", 0) == 0;
+                    }
+                    if (layered) {
+                        continue;
+                    }
+                    // The colour most of its other neighbours have, else the
+                    // next colour of the level.
+                    std::array<int, 6> votes{};
+                    for (const Slot& n : before.neighbours(r, c)) {
+                        const char k = before.at(n.first, n.second);
+                        if (k >= '1' && k <= '6' && k != colour && !before.reserved(n.first, n.second)) {
+                            ++votes[static_cast<std::size_t>(k - '1')];
+                        }
+                    }
+                    const auto best = std::max_element(votes.begin(), votes.end());
+                    char other = palette[(palette.find(colour) + 1) % palette.size()];
+                    if (*best > 0) {
+                        other = static_cast<char>('1' + (best - votes.begin()));
+                    }
+                    grid.set(r, c, other);
+                }
+            }
+        }
+    }
+}
+
 bool turntableRingInside(const LayoutGrid& grid, int row, int col)
 {
     if (row < 1 || row + 1 >= grid.rows()) {
@@ -297,7 +358,8 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
                 return false;
             }
             const int dx = LayoutGrid::centreDistance(r, c);
-            if (centre ? dx != 0 : dx < 3) {
+            // Mirrored birds stay far enough apart that their rings never touch.
+            if (centre ? dx != 0 : dx < 4) {
                 return false;
             }
             int ring = 0;

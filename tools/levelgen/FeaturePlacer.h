@@ -10,6 +10,11 @@
 // own colour, spread over the depth of the board. Returns how many it placed.
 int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng);
 
+// Gives the cells touching a bird's ring from outside another colour, so
+// that each ring with its bird is one group of its own and no single burst
+// frees birds far apart.
+void isolateBirdRings(LayoutGrid& grid, const std::string& palette);
+
 // Puts one feature (a special kind or an overlay) into the layout, in mirrored
 // pairs where it has a left and right form. Returns the number of cells that
 // now carry it.

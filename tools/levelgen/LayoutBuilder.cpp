@@ -57,8 +57,9 @@ Paint pickPaint(const LevelPlan& plan, bool first, LevelRandom& rng)
         static const std::array<Paint, 3> water = {Paint::Stripes, Paint::Blocks, Paint::Chevron};
         return pick(rng, water);
     }
-    static const std::array<Paint, 5> all = {Paint::Bands, Paint::Stripes, Paint::Chevron,
-                                             Paint::Blocks, Paint::Rings};
+    // No full-width bands after the first levels: one burst along such a band
+    // would drop everything hanging below it.
+    static const std::array<Paint, 4> all = {Paint::Stripes, Paint::Chevron, Paint::Blocks, Paint::Rings};
     return pick(rng, all);
 }
 
@@ -173,6 +174,26 @@ LayoutGrid buildLayout(const LevelPlan& plan, const std::string& palette, LevelR
     return grid;
 }
 
+namespace {
+
+char matchOf(char kind)
+{
+    return (kind >= 'A' && kind <= 'F') ? static_cast<char>(kind - 16) : kind; // a bird matches as its colour
+}
+
+bool lone(const LayoutGrid& grid, int row, int col)
+{
+    const char own = grid.at(row, col);
+    for (const Slot& s : grid.neighbours(row, col)) {
+        if (matchOf(grid.at(s.first, s.second)) == own) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void joinLoneColours(LayoutGrid& grid)
 {
     for (int pass = 0; pass < 3; ++pass) {
@@ -181,35 +202,31 @@ void joinLoneColours(LayoutGrid& grid)
         bool changed = false;
         for (int row = 0; row < grid.rows(); ++row) {
             for (int col = 0; col < kColumns; ++col) {
-                if (!before.isColour(row, col) || before.reserved(row, col) ||
-                    before.hasOverlays(row, col)) {
+                if (!before.isColour(row, col) || before.reserved(row, col) || before.hasOverlays(row, col) ||
+                    !lone(before, row, col)) {
                     continue;
                 }
-                const char own = before.at(row, col);
+                // Settled neighbours vote; a bird's ring does not, since
+                // joining it from outside would merge it into a larger group.
                 std::array<int, 6> votes{};
-                bool joined = false;
+                char lowestLone = before.at(row, col);
                 for (const Slot& s : before.neighbours(row, col)) {
                     const char k = before.at(s.first, s.second);
-                    // A bird matches as its colour.
-                    const char colour = (k >= 'A' && k <= 'F') ? static_cast<char>(k - 16) : k;
-                    if (colour == own) {
-                        joined = true;
-                    } else if (colour >= '1' && colour <= '6') {
-                        ++votes[static_cast<std::size_t>(colour - '1')];
+                    if (k < '1' || k > '6' || before.reserved(s.first, s.second)) {
+                        continue;
+                    }
+                    if (!lone(before, s.first, s.second)) {
+                        ++votes[static_cast<std::size_t>(k - '1')];
+                    } else if (!before.hasOverlays(s.first, s.second)) {
+                        lowestLone = std::min(lowestLone, k);
                     }
                 }
-                if (joined) {
-                    continue;
-                }
-                int best = -1;
-                for (int i = 0; i < 6; ++i) {
-                    if (votes[static_cast<std::size_t>(i)] > 0 &&
-                        (best < 0 || votes[static_cast<std::size_t>(i)] > votes[static_cast<std::size_t>(best)])) {
-                        best = i;
-                    }
-                }
-                if (best >= 0) {
-                    grid.set(row, col, static_cast<char>('1' + best));
+                const auto best = std::max_element(votes.begin(), votes.end());
+                // Two lone neighbours both take the lower of their colours,
+                // so they pair up instead of swapping.
+                const char colour = *best > 0 ? static_cast<char>('1' + (best - votes.begin())) : lowestLone;
+                if (colour != before.at(row, col)) {
+                    grid.set(row, col, colour);
                     changed = true;
                 }
             }

@@ -66,7 +66,8 @@ int birdsFor(const LevelPlan& plan)
     if (plan.level <= 3) {
         return 2;
     }
-    int birds = 1 + static_cast<int>(std::floor(plan.difficulty * 5.5));
+    // At least a pair, so that no level falls to one burst.
+    int birds = 2 + static_cast<int>(std::floor(plan.difficulty * 5.0));
     if (plan.rows > 30) {
         ++birds;
     }
