@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/events/Touch.h"
+#include "progress/CommonTool.h"
 
 namespace {
 constexpr float kLauncherY = 270.f;
@@ -84,6 +85,7 @@ engine::Vec2 BubbleClear::getTheShootDirection(engine::Vec2 touch, engine::Vec2 
 }
 
 bool BubbleClear::onTouchBegan(engine::Touch* t) {
+    CommonTool::buttonPress();
     touchDown = true;
     if (!inputEnabled) return false;
     engine::Vec2 touch = t->getLocation();

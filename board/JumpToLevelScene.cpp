@@ -3,7 +3,10 @@
 #include "cells/CellArt.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "platform/SDKUtil.h"
+#include "progress/CommonTool.h"
 
 engine::Scene* JumpToLevelScene::createSceneWithType(LEVEL_TYPE type, int value) {
     engine::Scene* scene = CellArt::physicsScene(0.f, -2000.f);
@@ -38,6 +41,9 @@ bool JumpToLevelScene::initWithType(LEVEL_TYPE t, int v) {
 
     LEVEL_TYPE arrival = t;
     sky->runAction(engine::Sequence::create({engine::MoveTo::create(1.f, {0, -100.f}), engine::CallFunc::create([arrival, v] {
+        // The win dialog flips the toggle, so the advert shows every other win.
+        if (!CommonTool::getInstance()->getWinAdToggle()) SDKUtil::getInstance()->addInterstitialEvent(INTERS_WIN);
+        engine::TextureCache::getInstance().removeUnusedTextures();
         engine::Director::getInstance().replaceScene(LevelScene::createSceneWithType(arrival, v));
     })}));
 
