@@ -142,6 +142,10 @@ bool GLRenderer::init(std::string& error) {
     glEnable(GL_BLEND);
     Texture2D::setHandleDeleter(&deleteTexture, context_);
     ShaderProgram::setHandleDeleter(&deleteProgram, context_);
+    // Which GL this is decides how screenshots look and how fast frames are.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    log("GLRenderer: %s, %s", name ? name : "?", version ? version : "?");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while setting up";
         return false;
