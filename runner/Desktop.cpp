@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "platform/SimulatedJavaSide.h"
 #include "runner/SceneRegistry.h"
 
 namespace runner {
@@ -39,6 +40,9 @@ int runDesktop(const Options& options) {
         return 1;
     }
     engine::AudioEngine::getInstance().init(engine::AudioEngine::Backend::Mixer);
+    // No Java side on the desktop: adverts show a placeholder and a rewarded
+    // video "plays" for a few seconds, then answers.
+    SimulatedJavaSide::install(SimulatedJavaSide::Mode::Desktop);
     // Loads finish when they finish: the desktop never waits for a decode.
     engine::TextureCache::getInstance().setDeterministicAsync(false);
 
