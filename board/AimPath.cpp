@@ -40,6 +40,66 @@ void columnWindow(const GridGeometry& g, const AimLeg& leg, int row, float y, fl
     hi = std::min(hi, GridGeometry::kCols - 1);
 }
 
+/// Rows whose centres may lie within reach of a sloped leg's line inside the
+/// playfield's width (with a cell of slack); all rows for a steep or vertical
+/// leg. The exact distance test follows.
+void rowWindow(const GridGeometry& g, const AimLeg& leg, float layerY, float reach, int lastRow, int& lo, int& hi) {
+    lo = 0;
+    hi = lastRow;
+    if (leg.b == 0.f || std::fabs(leg.a) < 1e-9f) return;
+    double a = leg.a, b = leg.b, c = leg.c;
+    double margin = 2.0 * g.D();
+    // y on the line at both ends of the widened playfield
+    double y1 = -(a * -margin + c) / b;
+    double y2 = -(a * (g.W + margin) + c) / b;
+    if (y1 > y2) std::swap(y1, y2);
+    double slack = reach * std::sqrt(a * a + b * b) / std::fabs(b) + g.D();
+    y1 -= slack;
+    y2 += slack;
+    // rowY(r) + layerY = ceiling - R - pitch * r, falling with r
+    double pitch = g.R() * GridGeometry::kSqrt3;
+    double top = static_cast<double>(g.ceilingY()) - g.R() + layerY;
+    double rFirst = std::floor((top - y2) / pitch) - 1;
+    double rLast = std::ceil((top - y1) / pitch) + 1;
+    if (!(rFirst <= rLast)) return;  // NaN: scan every row
+    lo = static_cast<int>(std::clamp(rFirst, 0.0, static_cast<double>(GridGeometry::kRows)));
+    hi = static_cast<int>(std::clamp(rLast, -1.0, static_cast<double>(lastRow)));
+}
+
+/// Path lengths to many points along one path. The path's points rise from
+/// one bounce to the next, so the steps "below a point" are a prefix of the
+/// path and their sum, added in path order, is kept per prefix; a path that
+/// does not rise is walked in full each time.
+class PathLengths {
+public:
+    explicit PathLengths(const AimPath& path) : path_(path) {
+        const auto& pts = path.points;
+        cumulative_.assign(pts.size(), 0.0);
+        for (size_t i = 1; i < pts.size(); ++i) {
+            cumulative_[i] = cumulative_[i - 1] + aimDistance(pts[i - 1], pts[i]);
+            rising_ = rising_ && pts[i].y > pts[i - 1].y;
+        }
+    }
+    double to(engine::Vec2 p) const {
+        const auto& pts = path_.points;
+        if (!rising_ || pts.empty()) return path_.lengthTo(p);
+        // last point index k >= 1 with y < p.y; 0 (the launcher) when none
+        size_t lo = 1, hi = pts.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (pts[mid].y < p.y) lo = mid + 1;
+            else hi = mid;
+        }
+        size_t k = lo - 1;
+        return cumulative_[k] + aimDistance(pts[k], p);
+    }
+
+private:
+    const AimPath& path_;
+    std::vector<double> cumulative_;
+    bool rising_ = true;
+};
+
 }  // namespace
 
 bool aimAccepted(engine::Vec2 touch, engine::Vec2 ball) {
@@ -96,11 +156,14 @@ AimPath buildAimPath(const GridGeometry& g, double slope, double topLimit, bool 
 AimResult findLanding(const GridGeometry& g, const AimGrid& grid, const AimPath& path, bool forShot) {
     AimResult result;
     const float reach = hitDistance(g);
+    const PathLengths lengths(path);
 
     double best = kInitialBest;
     for (size_t li = 0; li < path.legs.size(); ++li) {
         const AimLeg& leg = path.legs[li];
-        for (int r = 0; r <= grid.lastRow && r < GridGeometry::kRows; ++r) {
+        int rowLo, rowHi;
+        rowWindow(g, leg, grid.layerY, reach, std::min(grid.lastRow, GridGeometry::kRows - 1), rowLo, rowHi);
+        for (int r = rowLo; r <= rowHi; ++r) {
             int lo, hi;
             columnWindow(g, leg, r, g.rowY(r) + grid.layerY, reach, lo, hi);
             for (int c = lo; c <= hi; ++c) {
@@ -108,7 +171,7 @@ AimResult findLanding(const GridGeometry& g, const AimGrid& grid, const AimPath&
                 if (kind == '\0' || (forShot && kind == 'N')) continue;
                 engine::Vec2 p = grid.position[r][c];
                 if (!(lineDistance(leg, p) < reach)) continue;
-                double length = path.lengthTo(p);
+                double length = lengths.to(p);
                 if (length <= best) {
                     best = length;
                     result.hasHit = true;
@@ -138,7 +201,7 @@ AimResult findLanding(const GridGeometry& g, const AimGrid& grid, const AimPath&
         centre.y += grid.layerY;
         for (const AimLeg& leg : path.legs) {
             if (!(lineDistance(leg, centre) < reach)) continue;
-            double length = path.lengthTo(centre);
+            double length = lengths.to(centre);
             if (length <= best) {
                 best = length;
                 result.landing = s;

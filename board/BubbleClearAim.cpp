@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/events/Touch.h"
+#include "progress/CommonTool.h"
 
 namespace {
 constexpr float kLauncherY = 270.f;
@@ -43,8 +44,9 @@ engine::Vec2 BubbleClear::getMarkPoint(engine::Vec2 touch, engine::Vec2 ball, bo
     if (lineBall) lineBall->getLineFunction(slope, top, vertical);
     AimPath path = lineBall ? lineBall->getPath() : buildAimPath(g, slope, top, vertical);
 
-    // The grid snapshot is large; keep one per board rather than on the stack.
-    static thread_local AimGrid grid;
+    // The snapshot is too large for the stack; the board lives on the main
+    // thread, so one is enough.
+    static AimGrid grid;
     fillAimGrid(grid);
     AimResult result = findLanding(g, grid, path, forShot);
 
@@ -83,6 +85,7 @@ engine::Vec2 BubbleClear::getTheShootDirection(engine::Vec2 touch, engine::Vec2 
 }
 
 bool BubbleClear::onTouchBegan(engine::Touch* t) {
+    CommonTool::buttonPress();
     touchDown = true;
     if (!inputEnabled) return false;
     engine::Vec2 touch = t->getLocation();

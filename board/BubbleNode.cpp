@@ -14,7 +14,7 @@ BubbleNode* BubbleNode::createWithLevel(int level) {
     });
 }
 
-BubbleNode::~BubbleNode() { AnimationPool::getInstance()->releaseAll(); }
+BubbleNode::~BubbleNode() { AnimationPool::getInstance()->releaseOwnedBy(this); }
 
 bool BubbleNode::setCell(int row, int col, PopCell* cell) {
     if (!GridGeometry::inGrid(row, col)) return false;
@@ -35,6 +35,7 @@ bool BubbleNode::initWithLevel(int level) {
     for (auto& row : specialLists)
         for (auto& list : row) list.clear();
     presenceFlags.fill(false);
+    AnimationPool::getInstance()->setOwner(this);
     AnimationPool::getInstance()->preCreate(GAME_EFF_BURST, 40);
 
     for (const LevelFiles::SpecialEntry& entry : LevelFiles::readSpecials(level)) {

@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "level_ui/DefeltLayer.h"
+#include "platform/SDKUtil.h"
 #include "progress/LevelScene.h"
 #include "rewards/SetLayer.h"
 
@@ -110,9 +111,12 @@ void GameScene::onBackKey() {
     if (getChildByTag(0)) {
         addChild(LoadingLayers::createWithType(LOADING_CLOSE, (level - 1) / 40), 20000);
         runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([] {
+            SDKUtil::getInstance()->addInterstitialEvent(INTERS_LEAVE_LEVEL);
+            SDKUtil::getInstance()->hideNative(NATIVE_DEFEAT);
             engine::Director::getInstance().replaceScene(LevelScene::createSceneWithType(LEVEL_TYPE_BACK, 0));
         })}));
         return;
     }
+    SDKUtil::getInstance()->addNativeEvent(NATIVE_BACK_KEY);
     addChild(SetLayer::create(0), 40000, 5151);
 }

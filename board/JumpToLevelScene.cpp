@@ -3,7 +3,10 @@
 #include "cells/CellArt.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "platform/SDKUtil.h"
+#include "progress/CommonTool.h"
 
 engine::Scene* JumpToLevelScene::createSceneWithType(LEVEL_TYPE type, int value) {
     engine::Scene* scene = CellArt::physicsScene(0.f, -2000.f);
@@ -34,10 +37,13 @@ bool JumpToLevelScene::initWithType(LEVEL_TYPE t, int v) {
 
     engine::Node* clouds = CellArt::layout("CSBs/LevelsScene_yun.csb");
     addChild(clouds, 200);
-    CellArt::playLayoutFrames(clouds, 30, 90, false);
+    CellArt::playLayoutFrames(clouds, "CSBs/LevelsScene_yun.csb", 30, 90, false);
 
     LEVEL_TYPE arrival = t;
     sky->runAction(engine::Sequence::create({engine::MoveTo::create(1.f, {0, -100.f}), engine::CallFunc::create([arrival, v] {
+        // The win dialog flips the toggle, so the advert shows every other win.
+        if (!CommonTool::getInstance()->getWinAdToggle()) SDKUtil::getInstance()->addInterstitialEvent(INTERS_WIN);
+        engine::TextureCache::getInstance().removeUnusedTextures();
         engine::Director::getInstance().replaceScene(LevelScene::createSceneWithType(arrival, v));
     })}));
 

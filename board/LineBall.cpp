@@ -24,7 +24,8 @@ bool LineBall::initWithType(char k) {
     else std::snprintf(frame, sizeof frame, "LineBallSpecial.png");
     int n = static_cast<int>(std::floor(length / 50.f));
     for (int index = 0; index < 2; ++index) {
-        engine::Node* leg = engine::Node::create();
+        engine::Node* leg = CellArt::clippingNode();
+        CellArt::setClipRect(leg, -100.f, 0.f, 100.f, length);
         leg->setContentSize({200.f, length});
         leg->setAnchorPoint({0, 0});
         leg->setPosition(launcherPoint(g));

@@ -10,27 +10,43 @@ AnimationPool* AnimationPool::getInstance() {
 
 Animations* AnimationPool::getAnAnimations(GAME_EFF_TYPE type) {
     for (Animations* effect : effects) {
-        if (!effect->inUse && effect->kind == type) {
+        // A level that is going keeps its own effects until it is gone.
+        if (!effect->inUse && effect->kind == type && effect->poolOwner == owner_) {
             effect->inUse = true;
             return effect;
         }
     }
-    Animations* effect = Animations::createWithType(type);
+    Animations* effect = make(type);
     if (!effect) return nullptr;
-    if (type == GAME_EFF_NONE) effect->retain();  // the list holds every entry it lists
     effect->inUse = true;
     effects.push_back(effect);
     return effect;
 }
 
+Animations* AnimationPool::make(GAME_EFF_TYPE type) {
+    Animations* effect = Animations::createWithType(type);
+    if (!effect) return nullptr;
+    if (type == GAME_EFF_NONE) effect->retain();  // the list holds every entry it lists
+    effect->poolOwner = owner_;
+    return effect;
+}
+
 void AnimationPool::preCreate(GAME_EFF_TYPE type, int count) {
     effects.reserve(effects.size() + static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Animations* effect = Animations::createWithType(type);
-        if (!effect) continue;
-        if (type == GAME_EFF_NONE) effect->retain();
-        effects.push_back(effect);
+    for (int i = 0; i < count; ++i)
+        if (Animations* effect = make(type)) effects.push_back(effect);
+}
+
+void AnimationPool::releaseOwnedBy(const void* cellLayer) {
+    std::vector<Animations*> kept, gone;
+    for (Animations* effect : effects) (effect->poolOwner == cellLayer ? gone : kept).push_back(effect);
+    effects.swap(kept);
+    for (Animations* effect : gone) {
+        effect->inUse = false;
+        effect->removeFromParent();
+        effect->release();
     }
+    if (owner_ == cellLayer) owner_ = nullptr;
 }
 
 void AnimationPool::releaseAll() {

@@ -25,8 +25,14 @@ public:
     Animations* getAnAnimations(GAME_EFF_TYPE type);
     /// Creates count effects of the kind ahead of use and appends them.
     void preCreate(GAME_EFF_TYPE type, int count);
-    /// Takes every effect off its parent, drops the pool's holds and empties
-    /// the list (the end of a level).
+    /// Effects made from now on belong to this cell layer.
+    void setOwner(const void* cellLayer) { owner_ = cellLayer; }
+    /// Takes the effects of one cell layer off their parents, drops the
+    /// pool's holds and takes them out of the list (the end of a level). The
+    /// next level's layer is made before the last one goes, so its effects
+    /// must stay.
+    void releaseOwnedBy(const void* cellLayer);
+    /// The same for every effect.
     void releaseAll();
     /// Scales a node uniformly to one cell: (W / 12) / its content width.
     static void sizeCircleTo(engine::Node* node);
@@ -43,4 +49,6 @@ public:
 
 private:
     AnimationPool() = default;
+    Animations* make(GAME_EFF_TYPE type);
+    const void* owner_ = nullptr;
 };

@@ -54,6 +54,8 @@ public:
     engine::Node* armature = nullptr;
     engine::Vec2 targetPosition;
     float targetSlot[2] = {0, 0};
+    /// The cell layer of the level the effect was made for (see AnimationPool).
+    const void* poolOwner = nullptr;
     /// Kind 22's second explosion parts (hidden until it plays).
     engine::Node* fireworkRocket = nullptr;
     engine::Node* fireworkBlast = nullptr;

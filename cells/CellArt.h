@@ -35,9 +35,10 @@ engine::Node* colourLayer(unsigned char r, unsigned char g, unsigned char b, uns
 engine::Scene* physicsScene(float gravityX, float gravityY);
 /// Loads a texture ahead of use.
 void preloadTexture(const std::string& path);
-/// A layout file's node tree with its timeline (frames played once).
+/// A layout file's node tree.
 engine::Node* layout(const std::string& csb);
-void playLayoutFrames(engine::Node* layout, int from, int to, bool loop);
+/// Plays frames from..to of the layout file's timeline on its node tree.
+void playLayoutFrames(engine::Node* layout, const std::string& csb, int from, int to, bool loop);
 
 /// Skeleton animation control; no effect on a placeholder.
 void playSkeleton(engine::Node* skeleton, int track, const std::string& animation, bool loop);

@@ -196,11 +196,11 @@ void PopCell::buildKind(char code) {
 
 bool PopCell::initWithType(char code, int r, int c, std::vector<std::string>& specials) {
     if (!initWithType(code, r, c)) return false;
-    for (const std::string& special : specials) applySpecial(special);
+    for (const std::string& special : specials) applySpecial(special, code);
     return true;
 }
 
-void PopCell::applySpecial(const std::string& special) {
+void PopCell::applySpecial(const std::string& special, char code) {
     float w = visibleWidth();
     float cell = w / 12.f;
     if (special == "cloud") {
@@ -226,7 +226,8 @@ void PopCell::applySpecial(const std::string& special) {
         spiritSprite = CellArt::frameSprite("JL_qiu.png");
         spiritSprite->setPosition(centre());
         addChild(spiritSprite, 10, 778);
-        if (bodySprite) CellArt::setSpriteFrame(bodySprite, format("JL_P%c.png", static_cast<char>(kind)));
+        // The level file's character, also for a bird whose kind became its colour.
+        if (bodySprite) CellArt::setSpriteFrame(bodySprite, format("JL_P%c.png", code));
         hasSpirit = true;
     } else if (special.size() > 5 && special.compare(0, 6, "double") == 0) {
         int n = std::atoi(special.c_str() + 6);

@@ -122,6 +122,6 @@ public:
 private:
     engine::Node* addPicture(engine::Node* picture, int z, bool sizeToCell);
     void buildKind(char code);
-    void applySpecial(const std::string& special);
+    void applySpecial(const std::string& special, char code);
     engine::Vec2 centre() const;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "board/AimPath.h"
 
@@ -164,4 +166,81 @@ TEST(AimSearch, ScrolledBoardUsesBoardPositions) {
     ASSERT_TRUE(r.hasHit);
     EXPECT_EQ(r.hit, (GridSlot{11, 5}));
     EXPECT_EQ(r.landing.row, 12);
+}
+
+namespace {
+
+/// The search as first written: every leg against every occupied slot, the
+/// path walked in full for each length. The board's search skips rows and
+/// columns a leg cannot reach; both must agree.
+AimResult fullScan(const GridGeometry& g, const AimGrid& grid, const AimPath& path, bool forShot) {
+    AimResult result;
+    float reach = (g.W / 12.f) * 0.125f * 5.f;
+    auto distance = [](const AimLeg& l, engine::Vec2 p) {
+        double a = l.a, b = l.b, c = l.c;
+        return std::fabs(a * p.x + b * p.y + c) / std::sqrt(a * a + b * b);
+    };
+    double best = 99999;
+    for (size_t li = 0; li < path.legs.size(); ++li)
+        for (int r = 0; r < GridGeometry::kRows; ++r)
+            for (int c = 0; c < GridGeometry::kCols; ++c) {
+                char k = grid.kind[r][c];
+                if (k == '\0' || (forShot && k == 'N')) continue;
+                if (!(distance(path.legs[li], grid.position[r][c]) < reach)) continue;
+                double length = path.lengthTo(grid.position[r][c]);
+                if (length <= best) {
+                    best = length;
+                    result.hasHit = true;
+                    result.hit = {r, c};
+                    result.hitLeg = static_cast<int>(li);
+                }
+            }
+    std::vector<GridSlot> candidates;
+    if (result.hasHit) {
+        for (GridSlot s : GridGeometry::near6Vec(result.hit.row, result.hit.col)) candidates.push_back(s);
+    } else {
+        for (int c = 0; c < 12; ++c) candidates.push_back({0, c});
+    }
+    best = 99999;
+    for (GridSlot s : candidates) {
+        if (!s.isValid() || !isLandableSlot(s.row, s.col)) continue;
+        char k = grid.kind[s.row][s.col];
+        if (k != '\0' && !(forShot && k == 'N')) continue;
+        engine::Vec2 centre = g.slotCentre(s.row, s.col);
+        centre.y += grid.layerY;
+        for (const AimLeg& leg : path.legs)
+            if (distance(leg, centre) < reach && path.lengthTo(centre) <= best) {
+                best = path.lengthTo(centre);
+                result.landing = s;
+            }
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(AimSearch, PrunedSearchMatchesTheFullScan) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> angle(-67.4, 67.4);
+    for (int round = 0; round < 300; ++round) {
+        int rows = 1 + static_cast<int>(random() % 200);
+        Grid grid(static_cast<float>(kGeometry.autoMoveTarget(rows - 1)));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 12; ++c) {
+                unsigned roll = random() % 10;
+                if (roll < 6) grid.put(r, c, roll == 0 ? 'N' : '1');
+            }
+        engine::Vec2 ball = launcherPoint(kGeometry);
+        engine::Vec2 touch = touchAtDegrees(angle(random), ball);
+        if (round % 25 == 0) touch.x = ball.x;  // a few straight shots
+        AimPath path = aimAt(touch, grid.layerY);
+        for (bool forShot : {false, true}) {
+            AimResult fast = findLanding(kGeometry, grid, path, forShot);
+            AimResult full = fullScan(kGeometry, grid, path, forShot);
+            ASSERT_EQ(fast.hasHit, full.hasHit) << round;
+            ASSERT_EQ(fast.hit, full.hit) << round;
+            ASSERT_EQ(fast.hitLeg, full.hitLeg) << round;
+            ASSERT_EQ(fast.landing, full.landing) << round;
+        }
+    }
 }

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/GameScene.h"
+#include "board/JumpToLevelScene.h"
 #include "board/LineBall.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/KeyValueStore.h"
+#include "level_ui/DefeltLayer.h"
+#include "level_ui/StepLayer.h"
 #include "level_ui/TargetLayer.h"
+#include "progress/LevelScene.h"
+#include "rewards/SetLayer.h"
 #include "level_ui/WinLayer.h"
 #include "tests/board/BoardFixture.h"
 
@@ -186,4 +194,112 @@ TEST_F(BoardTest, IdleEffectsFollowVisibility) {
     board->cellLayer->setPositionY(h - chameleon->getPositionY() + 0.1f);
     board->setWaitAnimation();
     EXPECT_FALSE(chameleon->popWaiting);
+}
+
+TEST_F(BoardTest, StencilEndsAtTheHitCellOrUnderTheCeiling) {
+    BubbleClear* board = enter(99);  // no such level: an empty board
+    waitForStart(board);
+    ASSERT_TRUE(touch(engine::TouchPhase::Began, 400, 900));
+    EXPECT_FLOAT_EQ(board->getAimStencilTop(), 1280.f - 85.f);
+    EXPECT_EQ(board->landingMarker->row, 0);
+    touch(engine::TouchPhase::Ended, 300, 260);  // below the launcher: cancelled
+    EXPECT_FALSE(board->shotFired);
+}
+
+TEST_F(BoardTest, MarkerHiddenWhenTheHitIsOnTheThirdLegOrLater) {
+    BubbleClear* board = enter(1);
+    waitForStart(board);
+    engine::Vec2 ball = board->currentBubble->getPosition();
+    // 67 degrees from vertical: about 300 points up per wall-to-wall leg, so
+    // the cells under the ceiling are met on the third or fourth leg.
+    double t = 67.0 * M_PI / 180.0;
+    engine::Vec2 flat{static_cast<float>(ball.x + 300 * std::sin(t)), static_cast<float>(ball.y + 300 * std::cos(t))};
+    board->getTheShootDirection(flat, ball);
+    EXPECT_GE(board->lineBall->pathPoints.size(), 4u);
+    EXPECT_FALSE(board->aimMarker->isVisible());
+    EXPECT_GE(board->landingMarker->row, 0);
+    // A steep aim hits on the first leg and shows it.
+    board->getTheShootDirection({ball.x + 50, ball.y + 600}, ball);
+    EXPECT_TRUE(board->aimMarker->isVisible());
+}
+
+TEST_F(BoardTest, AutoMoveScrollsToTheLowestRowThenChecksVisibility) {
+    BubbleClear* board = enter(3);  // 200 rows
+    waitForStart(board);
+    GridGeometry g(800, 1280);
+    float target = g.autoMoveTarget(199);
+    board->cellLayer->setPositionY(0);
+    board->autoMove();
+    float duration = target / 500.f + 0.1f;
+    seconds(duration - 0.1f);
+    EXPECT_LT(board->cellLayer->getPositionY(), target);
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(board->cellLayer->getPositionY(), target);
+    // Emptying the grid below row 10 brings it back to 0.
+    for (int r = 10; r < 200; ++r)
+        for (int c = 0; c < 12; ++c) {
+            if (PopCell* cell = board->cellLayer->grid[r][c]) cell->removeFromParent();
+            board->cellLayer->grid[r][c] = nullptr;
+        }
+    board->autoMove();
+    seconds(target / 500.f + 0.2f);
+    EXPECT_FLOAT_EQ(board->cellLayer->getPositionY(), g.autoMoveTarget(9));
+}
+
+TEST_F(BoardTest, BackKeyFollowsTheOpenDialogs) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    BubbleClear* board = enter(1);
+    waitForStart(board);
+    auto back = [] { engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::BACK, false); };
+
+    back();  // no level won yet ("CURR_LEVEL" 0): nothing
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
+
+    store.setIntegerForKey("CURR_LEVEL", 3);
+    back();
+    auto* settings = dynamic_cast<SetLayer*>(host->getChildByTag(5151));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), 40000);
+    back();  // closes the settings dialog
+    frames(1);
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
+
+    host->addChild(StepLayer::createWithType(1, "0/2"), 40000, 1);
+    back();  // out of moves: the level-lost dialog takes its place
+    EXPECT_EQ(host->getChildByTag(1), nullptr);
+    auto* lost = dynamic_cast<DefeltLayer*>(host->getChildByTag(0));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->getLocalZOrder(), 90000);
+
+    back();  // from the lost dialog: the curtain, then the level map
+    seconds(1.1f);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* map = dynamic_cast<LevelScene*>(running->getChildren().front());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->type, LEVEL_TYPE_BACK);
+}
+
+TEST_F(BoardTest, BackKeyIsIgnoredOnceTheLevelIsWon) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey("CURR_LEVEL", 3);
+    BubbleClear* board = enter(1);
+    board->won = true;
+    engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::BACK, false);
+    EXPECT_EQ(host->getChildByTag(5151), nullptr);
+}
+
+TEST_F(BoardTest, CloudTransitionLeadsToTheLevelMap) {
+    engine::Director& director = engine::Director::getInstance();
+    director.replaceScene(JumpToLevelScene::createSceneWithType(LEVEL_TYPE_WON_AGAIN, 2));
+    director.applyPendingScene();
+    auto* transition = dynamic_cast<JumpToLevelScene*>(director.getRunningScene()->getChildren().front());
+    ASSERT_NE(transition, nullptr);
+    seconds(0.9f);
+    EXPECT_EQ(director.getRunningScene()->getChildren().front(), transition);
+    seconds(0.2f);
+    auto* map = dynamic_cast<LevelScene*>(director.getRunningScene()->getChildren().front());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->type, LEVEL_TYPE_WON_AGAIN);
+    EXPECT_EQ(map->value, 2);
 }

@@ -90,6 +90,23 @@ TEST_F(LevelLoadTest, EffectsAreMadeAheadOncePerKindPresent) {
     EXPECT_TRUE(full->grid[0][1]->isBird);
 }
 
+TEST_F(LevelLoadTest, TheNextLevelKeepsItsEffectsWhenTheLastOneGoes) {
+    AnimationPool* pool = AnimationPool::getInstance();
+    BubbleNode* last = load(1);
+    size_t lastCount = pool->effects.size();
+    BubbleNode* next = load(4);  // made while the last level still runs
+    size_t nextCount = pool->effects.size() - lastCount;
+    ASSERT_GT(nextCount, 0u);
+    last->removeFromParent();
+    frames(1);
+    EXPECT_EQ(pool->effects.size(), nextCount);
+    // Effects made during play belong to the running level.
+    pool->getAnAnimations(GAME_EFF_EGG);
+    next->removeFromParent();
+    frames(1);
+    EXPECT_TRUE(pool->effects.empty());
+}
+
 TEST_F(LevelLoadTest, NothingOutsideTheGridIsReadOrWritten) {
     BubbleNode* node = load(3);  // 205 rows and three specials outside the grid
     EXPECT_EQ(node->rowCount, 201);

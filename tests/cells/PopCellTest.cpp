@@ -83,6 +83,8 @@ TEST_F(CellTest, SpecialStringsAddOverlaysInListOrder) {
     PopCell* plain = PopCell::createWithType('4', 0, 0, five);
     EXPECT_FALSE(plain->hasDouble);
     EXPECT_EQ(plain->doubleLayer, '?');
+    std::vector<std::string> spirit = {"spirit"};
+    EXPECT_EQ(CellArt::contentName(PopCell::createWithType('B', 0, 0, spirit)->bodySprite), "JL_PB.png");
     std::vector<std::string> three = {"double3"};
     EXPECT_EQ(PopCell::createWithType('4', 0, 0, three)->doubleLayer, '3');
     EXPECT_TRUE(hasFlag(*plain, "isColour"));

@@ -1,0 +1,78 @@
+// contentgen: writes the game's whole content tree.
+//   contentgen --out DIR [--xml DIR]     generate the tree into DIR
+//   contentgen --contact-sheet FILE      draw every cell, overlay and the launcher
+#include "tools/contentgen/Generator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using namespace contentgen;
+
+static int usage()
+{
+    std::fprintf(stderr, "usage: contentgen --out DIR [--xml DIR] | --contact-sheet FILE.png\n");
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    std::string out, sheet;
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--xml" && i + 1 < argc)
+            options.xmlDir = argv[++i];
+        else if (a == "--contact-sheet" && i + 1 < argc)
+            sheet = argv[++i];
+        else
+            return usage();
+    }
+    if (!sheet.empty()) {
+        std::ofstream f(sheet, std::ios::binary);
+        std::string png = contactSheet();
+        f.write(png.data(), static_cast<std::streamsize>(png.size()));
+        if (!f) {
+            std::fprintf(stderr, "contentgen: cannot write %s\n", sheet.c_str());
+            return 1;
+        }
+        std::printf("contentgen: contact sheet written to %s\n", sheet.c_str());
+        if (out.empty())
+            return 0;
+    }
+    if (out.empty())
+        return usage();
+
+    auto start = std::chrono::steady_clock::now();
+    std::vector<Job> jobs;
+    pictureJobs(jobs);
+    sheetJobs(jobs);
+    fontJobs(jobs);
+    soundJobs(jobs);
+    layoutJobs(jobs);
+    armatureJobs(jobs);
+    skeletonJobs(jobs);
+    particleJobs(jobs);
+    shaderJobs(jobs);
+    copyJobs(jobs, options);
+
+    Output tree;
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    runJobs(jobs, tree, threads);
+    int written = 0;
+    try {
+        written = writeTree(tree, out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "contentgen: %s\n", e.what());
+        return 1;
+    }
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("contentgen: %zu files, %d rewritten, %.1f s on %u threads\n", tree.files().size(), written,
+                secs, threads);
+    return 0;
+}
