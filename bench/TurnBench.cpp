@@ -14,6 +14,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
+#include "cells/CellArt.h"
 #include "cells/PopCell.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -101,8 +102,10 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
     director.setRenderer(&renderer);
     director.setFrameSize(engine::Size(800, 1280));
     engine::seedRandom(1);
+    // Arg 1: the level's physics scene, where falling cells get Box2D bodies.
+    const bool physics = state.range(0) != 0;
     auto oneBoard = [&]() {
-        engine::Scene* scene = engine::Scene::create();
+        engine::Scene* scene = physics ? CellArt::physicsScene(0, -980) : engine::Scene::create();
         director.runWithScene(scene);
         director.applyPendingScene();
         BubbleClear* board = fullBoard(scene);
@@ -162,8 +165,7 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TurnWorstFullBoard)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_TurnWorstFullBoard)->Name("TurnProfile")->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TurnWorstFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 namespace {
 
@@ -178,9 +180,10 @@ void BM_TurnPieces(benchmark::State& state) {
     engine::seedRandom(1);
     double landing = 0, drop = 0, judgement = 0;
     int runs = 0;
+    const bool physics = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Scene* scene = engine::Scene::create();
+        engine::Scene* scene = physics ? CellArt::physicsScene(0, -980) : engine::Scene::create();
         director.runWithScene(scene);
         director.applyPendingScene();
         BubbleClear* board = fullBoard(scene);
@@ -225,4 +228,4 @@ void BM_TurnPieces(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TurnPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TurnPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -102,7 +102,7 @@ void BubbleClear::winByFalling() {
                 engine::RefPtr<PopCell> hold(cell);
                 bursts->add(1.f, [hold] {
                     if (!hold->isRunning()) return;
-                    FallingBody::makeStatic(hold.get());
+                    FallingBody::disable(hold.get());
                     hold->clearBubble();
                 });
                 cellLayer->setCell(r, c, nullptr);

@@ -22,8 +22,9 @@ struct FallingBodyDef {
     engine::Vec2 velocity;
 };
 
-/// Bodies in the level's physics world (gravity (0, -980)). The body moves
-/// its node every frame; it stops with the node.
+/// Bodies of the level's physics (gravity (0, -980)) that collide with
+/// nothing, in a world of their own. The body moves its node every frame and
+/// goes with the node.
 namespace FallingBody {
 
 constexpr float kGravityY = -980.f;
@@ -32,12 +33,12 @@ void add(engine::Node* node, const FallingBodyDef& def);
 bool has(const engine::Node* node);
 /// Makes the body static: the node stays where it is.
 void makeStatic(engine::Node* node);
+/// Takes the body out of the simulation; the node stays where it is.
+void disable(engine::Node* node);
 void setVelocity(engine::Node* node, engine::Vec2 velocity);
 engine::Vec2 velocity(const engine::Node* node);
 void setLinearDamping(engine::Node* node, float damping);
-/// Degrees per second, clockwise as the engine turns nodes.
-void setAngularVelocity(engine::Node* node, float degreesPerSecond);
-/// Number of moving bodies (for tests and benchmarks).
-int movingCount();
+/// Radians per second, counter-clockwise.
+void setAngularVelocity(engine::Node* node, float radiansPerSecond);
 
 }  // namespace FallingBody
