@@ -7,7 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
+#include "platform/SDKUtil.h"
 
 // The turn cycle: the settle timer waits for the time every effect asked
 // for, runs the late steps, and the judgement then counts the goal and the
@@ -112,9 +112,9 @@ void BubbleClear::overAction() {
             if (const char* booster = takeBooster()) {
                 backingPropShowUI(false);
                 inputEnabled = true;
-                // Analytics ("use", booster) and the daily task of the
-                // booster go through the SDK bridge and the task system.
-                engine::log("prop used: %s", booster);
+                SDKUtil::getInstance()->addUserEvent("use", booster);
+                // The booster's daily task (kinds 4, 5, 6) is counted here
+                // once the task system exists.
                 return;
             }
             if (nextBubble && nextBubble->isColour && !haveCellType(nextBubble)) {
@@ -151,12 +151,11 @@ void BubbleClear::overAction() {
             if (const char* booster = takeBooster()) {
                 backingPropShowUI(true);
                 inputEnabled = true;
-                engine::log("prop used: %s", booster);
+                SDKUtil::getInstance()->addUserEvent("use", booster);
             }
             // The bomb arrives at the reward animation's "chuxian" event;
-            // until the armature plays its events the event is the next frame.
-            CellArt::playArmature(rewardArmature, 0);
-            runAction(engine::CallFunc::create([this] {
+            // without the animation, in the next frame.
+            auto deliver = [this] {
                 GridGeometry gg = geometry();
                 doGuideFirstTime(0);
                 inputEnabled = true;
@@ -169,7 +168,9 @@ void BubbleClear::overAction() {
                 movesLeft += 1;
                 if (movesLabel) CellArt::setLabelText(movesLabel, std::to_string(movesLeft));
                 replaceLineBall();
-            }));
+            };
+            if (CellArt::onceAtFrameEvent(rewardArmature, "chuxian", deliver)) CellArt::playArmature(rewardArmature, 0);
+            else runAction(engine::CallFunc::create(deliver));
         }
     }
 
