@@ -31,7 +31,11 @@ void BubbleClear::updateOverAtion(float dt) {
     overTime = 0;
     if (colourChangePending) changeColorMatch();
     findBubbleToDrop();
-    if (overTime > 0) return;
+    if (overTime > 0) {
+        // Someone asked for more time (a re-match, a bat): wait for it.
+        turnRunning = true;
+        return;
+    }
     if (!endTurn()) {
         overAction();
         return;
@@ -49,19 +53,18 @@ bool BubbleClear::endTurn() {
     if (!cellLayer) return false;
     float h = geometry().H;
     float layerY = cellLayer->getPositionY();
-    // The turns move cells between slots: decide who acts before anyone does.
-    std::vector<PopCell*> turntables, rockets;
-    for (auto& row : cellLayer->grid) {
-        for (PopCell* cell : row) {
-            if (!cell || cell->getPositionY() + layerY > h) continue;
-            if (cell->kind == 'R') turntables.push_back(cell);
-            else if (cell->isRadial) rockets.push_back(cell);
-        }
+    // A turntable moves cells between slots: who acts is decided before
+    // anyone does, so each acts once, in reading order.
+    std::vector<PopCell*> actors;
+    for (auto& row : cellLayer->grid)
+        for (PopCell* cell : row)
+            if (cell && cell->getPositionY() + layerY <= h && (cell->kind == 'R' || cell->isRadial)) actors.push_back(cell);
+    for (PopCell* cell : actors) {
+        if (cell->kind == 'R') turntableAction(cell);
+        else cell->radialTurn();
     }
-    for (PopCell* cell : turntables) turntableAction(cell);
-    for (PopCell* cell : rockets) cell->radialTurn();
     haveCellType(nullptr);
-    return !turntables.empty() || !rockets.empty();
+    return !actors.empty();
 }
 
 bool BubbleClear::haveCellType(PopCell* cell) {
