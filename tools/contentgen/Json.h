@@ -30,6 +30,13 @@ public:
     // Sets key k, replacing an earlier value of the same key in place.
     J& set(const std::string& k, J v);
     J* find(const std::string& k);
+    // Appends every field of another object (later keys replace earlier ones).
+    J& merge(const J& other)
+    {
+        for (const auto& f : other.fields_)
+            set(f.first, f.second);
+        return *this;
+    }
     size_t size() const { return kind_ == Kind::Object ? fields_.size() : items_.size(); }
     Kind kind() const { return kind_; }
 

@@ -28,6 +28,22 @@ bool Output::has(const std::string& path) const
     return files_.count(path) != 0;
 }
 
+void Output::require(const std::string& path, const std::string& by)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    required_.emplace_back(path, by);
+}
+
+std::vector<std::string> Output::missing() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [path, by] : required_)
+        if (!files_.count(path))
+            out.push_back(path + " (named by " + by + ")");
+    return out;
+}
+
 void runJobs(const std::vector<Job>& jobs, Output& out, unsigned threads)
 {
     std::atomic<size_t> next{0};

@@ -191,6 +191,11 @@ void addUiArt(Art& a)
 
     // Captions.
     captionPicture(a, "Release-Birds.png", 420, 90, "Release the Birds!", 0xFFFFFF, 0xFFE27A);
+    captionPicture(a, "CSBs/Common/getWater.png", 420, 90, "Collect the Water!", 0xFFFFFF, 0xBFE8FF);
+    a.add("CSBs/Common/waterGoal.png", 300, 120, [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 6; ++i)
+            iconDrop(cr, 30 + i * 48, h / 2, 26);
+    });
     captionPicture(a, "releasebirds.png", 300, 120, "Free all birds", 0xFFF27A, 0xFF9A1F);
     captionPicture(a, "Youdidntgetenoughwater.png", 520, 80, "You didn't get enough water", 0xFFFFFF, 0xBFE8FF);
     captionPicture(a, "Youdidntreleaseenoughbirds.png", 520, 80, "You didn't release enough birds", 0xFFFFFF, 0xFFE0B0);

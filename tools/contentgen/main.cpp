@@ -64,6 +64,14 @@ int main(int argc, char** argv)
     Output tree;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     runJobs(jobs, tree, threads);
+    // A picture, font or animation that a generated file names but no
+    // recipe makes would only show up as a blank in the game: stop here.
+    auto missing = tree.missing();
+    if (!missing.empty()) {
+        for (const auto& m : missing)
+            std::fprintf(stderr, "contentgen: missing %s\n", m.c_str());
+        return 1;
+    }
     int written = 0;
     try {
         written = writeTree(tree, out);
