@@ -21,9 +21,13 @@ struct Options {
     std::string scene = "title";           // "title" | "empty"
     std::optional<std::string> logFile;
     bool bot = false;                      // --bot: the level bot plays
+    bool help = false;                     // --help: print the usage and stop
 };
 
 /// Parses argv; on a bad option returns nullopt and sets error.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+/// The usage text printed by --help and after a bad option.
+const char* usageText();
 
 }  // namespace runner

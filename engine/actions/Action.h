@@ -35,6 +35,9 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    /// Time this action has consumed since it started (at most its duration);
+    /// containers use it to hand the rest of a frame to the next action.
+    virtual double getElapsedTime() const = 0;
 
 protected:
     float duration_ = 0;
@@ -47,7 +50,7 @@ public:
     bool isDone() const override;
     /// Sets the state at progress t (0 at start, 1 at the end).
     virtual void update(float t) = 0;
-    double getElapsed() const { return elapsed_; }
+    double getElapsedTime() const override { return elapsed_ < duration_ ? elapsed_ : duration_; }
 
 protected:
     bool initWithDuration(float d);
@@ -61,6 +64,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
+    double getElapsedTime() const override { return 0; }
     virtual void execute() = 0;
 
 protected:

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -23,6 +27,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     int getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t size() const;
+    /// Starts a new frame; things added from now on first run in the next.
+    void beginFrame() { ++frame_; }
     void update(float dt);
 
 private:
@@ -30,9 +36,10 @@ private:
         RefPtr<Action> action;
         RefPtr<Node> target;
         bool removed = false;
-        bool fresh = true;
+        uint64_t addedInFrame = 0;
     };
     std::vector<Entry> entries_;
+    uint64_t frame_ = 0;
     bool inUpdate_ = false;
     void compact();
 };

@@ -84,7 +84,7 @@ public:
     void update(float t) override;
     Action* clone() const override;
 protected:
-    float start_ = 0, end_ = 0;
+    float start_ = 0, end_ = 0, by_ = 0;
 };
 
 class RotateBy : public RotateTo {
@@ -93,7 +93,7 @@ public:
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 private:
-    float by_ = 0;
+    float byDegrees_ = 0;
 };
 
 class FadeTo : public ActionInterval {
@@ -233,12 +233,13 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     Action* clone() const override;
+    double getElapsedTime() const override { return elapsed_; }
     ~Sequence() override;
 private:
     std::vector<FiniteTimeAction*> actions_;
     size_t current_ = 0;
-    bool started_ = false;
-    float carry_(float dt);
+    bool currentStarted_ = false;
+    double elapsed_ = 0;
 };
 
 /// Runs its actions together; done when the longest is done.
@@ -251,9 +252,11 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     Action* clone() const override;
+    double getElapsedTime() const override { return elapsed_; }
     ~Spawn() override;
 private:
     std::vector<FiniteTimeAction*> actions_;
+    double elapsed_ = 0;
 };
 
 /// Runs an action times times in a row.
@@ -265,11 +268,13 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     Action* clone() const override;
+    double getElapsedTime() const override { return elapsed_; }
     ~Repeat() override;
 private:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1, count_ = 0;
     bool done_ = false;
+    double elapsed_ = 0;
 };
 
 class RepeatForever : public Action {
@@ -329,7 +334,7 @@ private:
     float rate_ = 2;
 };
 
-/// 1 - (1 - t)^rate... written as t^(1/rate), the classic ease-out curve.
+/// t^(1/rate).
 class EaseOut : public ActionEase {
 public:
     static EaseOut* create(ActionInterval* action, float rate);

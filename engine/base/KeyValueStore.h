@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -10,32 +11,72 @@ namespace engine {
 /// SQLite database (WAL journal, one transaction per write). A write that
 /// returned survives a kill of the process. A damaged database is moved aside
 /// with a log line and play goes on from defaults.
+///
+/// Table: kv(key TEXT PRIMARY KEY, type TEXT 'bool' | 'int', value INTEGER).
+/// A key holds one value of one type; reading it as the other type gives the
+/// default, and writing it with the other type replaces it.
+///
+/// Durability: journal_mode=WAL with synchronous=NORMAL. Every write is one
+/// autocommit statement, i.e. one transaction, and a commit has handed its
+/// WAL frames to the kernel (write()) before the call returns, so killing the
+/// process (even with SIGKILL) loses nothing written. NORMAL rather than FULL
+/// because FULL adds an fsync per write on the main thread (the lives clock
+/// writes several keys every second) for a guarantee the design does not ask
+/// for: with NORMAL a power cut may lose the last commits, but WAL never
+/// leaves the database inconsistent.
+///
+/// Damage: at open, a file that is not a database, fails PRAGMA quick_check,
+/// cannot be opened or read, or holds a kv table of another shape is renamed
+/// to "<file>.damaged-<N>" (with its "-wal" and "-shm" beside it, as
+/// "<file>.damaged-<N>-wal"), one log line names both files, and a fresh
+/// store is created at the path. Corruption found later by a read or write
+/// is handled the same way. When not even a fresh file can be made (say the
+/// directory cannot be created), the store lives in memory for this run,
+/// with a log line. A failed write logs and returns; nothing here throws.
+///
+/// All calls are serialised by a mutex. A forked child must open its own
+/// store (call open()) rather than use one inherited from its parent.
 class KeyValueStore {
 public:
     static KeyValueStore& getInstance();
 
-    /// Opens (or creates) the store at path, closing any open one. An empty
-    /// path means the default location under $XDG_DATA_HOME/bubble/.
+    /// Opens (or creates) the store at path, closing any open one; parent
+    /// directories are created. An empty path means defaultPath(). Returns
+    /// true when the store is on that file (perhaps fresh, after setting a
+    /// damaged one aside), false when it fell back to memory. Without a call
+    /// to open(), the first use opens the default path.
     bool open(const std::string& path = "");
+    /// Closes the store; the next use opens the default path again.
     void close();
     bool isOpen() const;
+    /// The file in use (or asked for, when it fell back to memory); "" while
+    /// closed.
     const std::string& getPath() const { return path_; }
+    /// $XDG_DATA_HOME/bubble/store.sqlite, or ~/.local/share/bubble/store.sqlite
+    /// when XDG_DATA_HOME is unset, empty or not absolute.
     static std::string defaultPath();
 
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const;
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int32_t value);
+    /// True when the key holds a value of either type.
     bool hasKey(const std::string& key) const;
 
     ~KeyValueStore();
 
+    struct Db;  // the open database; opaque outside KeyValueStore.cpp
+
 private:
     KeyValueStore() = default;
     bool ensureOpen() const;
-    struct Db;
+    enum class Kind { Bool, Int };
+    bool read(const std::string& key, Kind kind, int64_t& value) const;
+    void write(const std::string& key, Kind kind, int64_t value);
+    void recoverFromDamage(const char* what);
     std::unique_ptr<Db> db_;
     std::string path_;
+    mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace engine

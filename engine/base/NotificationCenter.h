@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@ class Ref;
 /// Custom events by name. Observers are keyed by (target, name); posting
 /// while observers are added or removed is safe: an observer removed during a
 /// post is not called afterwards, one added during a post is called from the
-/// next post on.
+/// next post on. Adding an observer for a (target, name) that already has
+/// one replaces its callback (the new one is called from the next post on).
+/// Observers are called in the order they were added. Main thread only.
 class NotificationCenter {
 public:
     using Callback = std::function<void(Ref* data)>;

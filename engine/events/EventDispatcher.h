@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 
 namespace engine {
 

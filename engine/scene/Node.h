@@ -94,7 +94,8 @@ public:
     /// Clockwise degrees about the z axis.
     void setRotation(float degrees) { rotation_ = degrees; }
     float getRotation() const { return rotation_; }
-    /// Degrees about the x axis; drawn in perspective by a perspective camera.
+    /// Degrees about the x axis; positive tilts the top away from the viewer.
+    /// Drawn in perspective by a perspective camera.
     void setRotationX(float degrees) { rotationX_ = degrees; }
     float getRotationX() const { return rotationX_; }
     /// The node's rectangle in its parent's space (axis-aligned bound).

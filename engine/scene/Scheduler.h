@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,28 @@ public:
     static constexpr unsigned kRepeatForever = 0xfffffffeu;
 
     /// target may be nullptr for a timer owned by nobody (then key must be
-    /// unique among such timers).
-    void schedule(Node* target, Callback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    /// unique among such timers). node, when given, pauses the timer while
+    /// the node is not running.
+    void schedule(const void* target, Node* node, Callback callback, float interval, unsigned repeat, float delay, const std::string& key);
     void unschedule(const void* target, const std::string& key);
     void unscheduleAllForTarget(const void* target);
     bool isScheduled(const void* target, const std::string& key) const;
+    /// A per-frame update is a timer of interval 0 under the key "update".
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(const void* target);
 
-    /// Advances every timer, then every node update, by dt.
+    /// Advances every timer by dt. Timers scheduled during a frame (or
+    /// between two frames) first count time in the next update.
+    /// Starts a new frame; things added from now on first run in the next.
+    void beginFrame() { ++frame_; }
     void update(float dt);
+    size_t timerCount() const;
     double getTime() const { return time_; }
 
 private:
     struct Timer {
-        Node* target;
+        const void* target;
+        Node* node;  // target as a node, when it is one (paused while not running)
         std::string key;
         Callback callback;
         double interval;
@@ -42,11 +50,10 @@ private:
         double elapsed = 0;     // since the timer began, delay included
         uint64_t fired = 0;     // how many times it has fired
         bool removed = false;
-        bool firstFrame = true;
+        uint64_t addedInFrame = 0;
     };
-    std::vector<Timer> timers_;
-    std::vector<Node*> updates_;
-    std::vector<bool> updateRemoved_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    uint64_t frame_ = 0;
     bool inUpdate_ = false;
     double time_ = 0;
     void compact();

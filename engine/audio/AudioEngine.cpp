@@ -1,0 +1,80 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+constexpr size_t kMaxRecorded = 10000;
+}
+
+AudioEngine& AudioEngine::getInstance() {
+    static AudioEngine* instance = new AudioEngine;  // lives for the process
+    return *instance;
+}
+
+AudioEngine::AudioEngine() : impl_(makeNullAudioBackend()) {}
+
+AudioEngine::~AudioEngine() {
+    if (impl_) impl_->shutdown();
+}
+
+void AudioEngine::init(Backend backend) {
+    if (impl_) impl_->shutdown();
+    impl_.reset();
+    if (backend == Backend::Mixer) impl_ = makeMixerAudioBackend();
+    if (!impl_) impl_ = makeNullAudioBackend();
+}
+
+AudioEngine::Backend AudioEngine::getBackend() const { return impl_->kind(); }
+
+std::string AudioEngine::resolve(const std::string& path) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty() && std::find(missingLogged_.begin(), missingLogged_.end(), path) == missingLogged_.end()) {
+        missingLogged_.push_back(path);
+        log("AudioEngine: sound file not found: %s", path.c_str());
+    }
+    return full;
+}
+
+void AudioEngine::record(PlayedSound sound) {
+    played_.push_back(std::move(sound));
+    if (played_.size() > kMaxRecorded) played_.erase(played_.begin(), played_.begin() + (played_.size() - kMaxRecorded));
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    record(PlayedSound{path, true, loop});
+    impl_->playMusic(resolve(path), loop);
+}
+
+void AudioEngine::pauseBackgroundMusic() { impl_->pauseMusic(); }
+void AudioEngine::resumeBackgroundMusic() { impl_->resumeMusic(); }
+void AudioEngine::stopBackgroundMusic() { impl_->stopMusic(); }
+bool AudioEngine::isBackgroundMusicPlaying() const { return impl_->isMusicPlaying(); }
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+    record(PlayedSound{path, false, loop, pitch, pan, gain});
+    return impl_->playEffect(resolve(path), loop, pitch, pan, gain);
+}
+
+void AudioEngine::stopEffect(unsigned id) { impl_->stopEffect(id); }
+void AudioEngine::stopAllEffects() { impl_->stopAllEffects(); }
+void AudioEngine::pauseAllEffects() { impl_->pauseAllEffects(); }
+void AudioEngine::resumeAllEffects() { impl_->resumeAllEffects(); }
+void AudioEngine::preloadEffect(const std::string& path) { impl_->preloadEffect(resolve(path)); }
+
+std::vector<PlayedSound> AudioEngine::takePlayed() {
+    std::vector<PlayedSound> out;
+    out.swap(played_);
+    return out;
+}
+
+void AudioEngine::shutdown() {
+    if (impl_) impl_->shutdown();
+    impl_ = makeNullAudioBackend();
+}
+
+}  // namespace engine

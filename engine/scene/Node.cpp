@@ -1,0 +1,351 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+namespace {
+uint32_t g_arrivalCounter = 0;
+
+// Walks a copy of the children, each kept alive, so callbacks may add or
+// remove children (or free siblings) while the walk goes on.
+template <class Fn>
+void forEachChildSafely(const std::vector<Node*>& children, Fn&& fn) {
+    if (children.empty()) return;
+    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
+    for (auto& child : snapshot) fn(child.get());
+}
+}  // namespace
+
+Node* Node::create() {
+    return createWith(new Node, [](Node& n) { return n.init(); });
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director& director = Director::getInstance();
+    director.getScheduler().unscheduleAllForTarget(this);
+    director.getEventDispatcher().removeEventListenersForTarget(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+// --- tree -------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ || child == this) return;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->retain();
+    child->parent_ = this;
+    child->localZOrder_ = z;
+    child->orderOfArrival_ = ++g_arrivalCounter;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    if (running_) child->onEnter();
+    onChildrenChanged();
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+Node* Node::findDescendantByName(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findDescendantByName(name)) return found;
+    }
+    return nullptr;
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    // Keep the child alive through its exit callbacks, which may remove
+    // further nodes.
+    RefPtr<Node> keep(child);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    child->release();
+    onChildrenChanged();
+}
+
+Scene* Node::getScene() const {
+    if (!running_) return nullptr;
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    localZOrder_ = z;
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+// --- geometry -----------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+
+Mat4 Node::getNodeToParentTransform() const {
+    Vec2 ap = getAnchorPointInPoints();
+    Vec2 pos = position_;
+    if (ignoreAnchor_) pos += ap;
+    if (rotationX_ == 0 && positionZ_ == 0) {
+        // The common 2D case, built directly: translate * rotate * scale * -anchor.
+        float rad = -degreesToRadians(rotation_);  // clockwise degrees
+        float c = std::cos(rad), s = std::sin(rad);
+        Mat4 m;
+        m.m[0] = c * scaleX_;
+        m.m[1] = s * scaleX_;
+        m.m[4] = -s * scaleY_;
+        m.m[5] = c * scaleY_;
+        m.m[12] = pos.x - (m.m[0] * ap.x + m.m[4] * ap.y);
+        m.m[13] = pos.y - (m.m[1] * ap.x + m.m[5] * ap.y);
+        return m;
+    }
+    return Mat4::translation(pos.x, pos.y, positionZ_) * Mat4::rotationX(-degreesToRadians(rotationX_)) *
+           Mat4::rotationZ(-degreesToRadians(rotation_)) * Mat4::scale(scaleX_, scaleY_) *
+           Mat4::translation(-ap.x, -ap.y);
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 m = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
+    return m;
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().transformPoint(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getNodeToWorldTransform().inverse().transformPoint(worldPoint);
+}
+
+Rect Node::getBoundingBox() const {
+    Mat4 m = getNodeToParentTransform();
+    Vec2 corners[4] = {m.transformPoint(Vec2(0, 0)), m.transformPoint(Vec2(contentSize_.width, 0)),
+                       m.transformPoint(Vec2(0, contentSize_.height)),
+                       m.transformPoint(Vec2(contentSize_.width, contentSize_.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// --- look -----------------------------------------------------------------------
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    if (!cascadeOpacity_) return;
+    for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacity_ == enabled) return;
+    cascadeOpacity_ = enabled;
+    for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+}
+
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::WHITE);
+}
+
+void Node::updateDisplayedColor(const Color3B& parent) {
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parent.r / 255),
+                              static_cast<uint8_t>(color_.g * parent.g / 255),
+                              static_cast<uint8_t>(color_.b * parent.b / 255));
+    if (!cascadeColor_) return;
+    for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColor_ == enabled) return;
+    cascadeColor_ = enabled;
+    for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+}
+
+void Node::setCameraMask(uint16_t mask, bool applyChildren) {
+    cameraMask_ = mask;
+    if (!applyChildren) return;
+    for (Node* child : children_) child->setCameraMask(mask, true);
+}
+
+// --- life -------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    forEachChildSafely(getChildren(), [this](Node* child) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    });
+}
+
+void Node::onExit() {
+    running_ = false;
+    forEachChildSafely(getChildren(), [this](Node* child) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::getInstance().getEventDispatcher().removeEventListenersForTarget(this);
+    forEachChildSafely(children_, [](Node* child) { child->cleanup(); });
+}
+
+// --- timers -----------------------------------------------------------------------
+
+void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, kRepeatForever, 0, key);
+}
+
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+    Director::getInstance().getScheduler().schedule(this, this, std::move(callback), interval, repeat, delay, key);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance().getScheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
+
+// --- actions ----------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::getInstance().getActionManager().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- drawing ------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) {
+    if (!visible_) return;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    const std::vector<Node*>& children = getChildren();
+    if (children.empty()) {
+        if (cameraMask_ & cameraFlag) draw(renderer, transform);
+        return;
+    }
+    // Drawing never changes the tree, but a child's draw may (a label that
+    // lays itself out, say); the snapshot keeps the walk safe either way.
+    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
+    size_t i = 0;
+    for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i)
+        snapshot[i]->visit(renderer, transform, cameraFlag);
+    if (cameraMask_ & cameraFlag) draw(renderer, transform);
+    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, transform, cameraFlag);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Node.h"
+#include "tests/engine/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TouchTest : public enginetest::SceneFixture {
+protected:
+    // A node with a touch listener that records what reaches it in log_.
+    Node* listening(const std::string& name, int z, bool takes, bool swallows, Node* parent = nullptr) {
+        Node* n = Node::create();
+        (parent ? parent : scene())->addChild(n, z);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallows);
+        l->onTouchBegan = [this, name, takes](Touch*, void*) {
+            log_ += name + ".began ";
+            return takes;
+        };
+        l->onTouchMoved = [this, name](Touch*, void*) { log_ += name + ".moved "; };
+        l->onTouchEnded = [this, name](Touch*, void*) { log_ += name + ".ended "; };
+        l->onTouchCancelled = [this, name](Touch*, void*) { log_ += name + ".cancelled "; };
+        dispatcher().addEventListenerWithSceneGraphPriority(l, n);
+        return n;
+    }
+    EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
+    bool touch(TouchPhase phase) { return dispatcher().dispatchTouch(phase, 0, Vec2(10, 10)); }
+    std::string log_;
+};
+
+TEST_F(TouchTest, TopMostNodeIsAskedFirstAndSwallows) {
+    listening("bottom", 0, true, false);
+    listening("top", 5, true, true);
+    EXPECT_TRUE(touch(TouchPhase::Began));
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log_, "top.began top.moved top.ended ");
+}
+
+TEST_F(TouchTest, NonSwallowingTakerLetsTheTouchGoOn) {
+    listening("bottom", 0, true, false);
+    listening("top", 5, true, false);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log_, "top.began bottom.began top.ended bottom.ended ");
+}
+
+TEST_F(TouchTest, TouchNotTakenAtBeganNeverReachesMovedOrEnded) {
+    listening("a", 0, false, true);
+    EXPECT_FALSE(touch(TouchPhase::Began));
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log_, "a.began ");
+}
+
+TEST_F(TouchTest, DrawOrderDecidesPriorityAcrossTheTree) {
+    // A child at z -1 is drawn before its parent; the parent is above it.
+    Node* parent = listening("parent", 0, true, true);
+    listening("under", -1, true, true, parent);
+    listening("over", 1, true, true, parent);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Cancelled);
+    EXPECT_EQ(log_, "over.began over.cancelled ");
+    log_.clear();
+    parent->getChildren().back()->removeFromParent();  // "over" goes
+    touch(TouchPhase::Began);
+    EXPECT_EQ(log_, "parent.began ");
+}
+
+TEST_F(TouchTest, ListenersDieWithTheirNodeEvenMidTouch) {
+    Node* n = listening("a", 0, true, true);
+    touch(TouchPhase::Began);
+    n->removeFromParent();
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log_, "a.began ");
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+}
+
+TEST_F(TouchTest, BackKeyReachesKeyboardListeners) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    int backs = 0;
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyReleased = [&](KeyCode key, void*) { backs += key == KeyCode::BACK; };
+    dispatcher().addEventListenerWithSceneGraphPriority(k, n);
+    dispatcher().dispatchKey(KeyCode::BACK, true);
+    dispatcher().dispatchKey(KeyCode::BACK, false);
+    EXPECT_EQ(backs, 1);
+}
+
+}  // namespace

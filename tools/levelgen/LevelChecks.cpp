@@ -1,0 +1,96 @@
+#include "tools/levelgen/LevelChecks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The colour a cell matches with, or '0' when it never joins a match
+// (specials, obstacles and iced cells).
+char matchingColour(const LayoutGrid& grid, int row, int col)
+{
+    const auto& overlays = grid.overlays(row, col);
+    if (std::find(overlays.begin(), overlays.end(), "ice") != overlays.end()) {
+        return '0';
+    }
+    const char k = grid.at(row, col);
+    if (k >= 'A' && k <= 'F') {
+        return static_cast<char>(k - 16);
+    }
+    return (k >= '1' && k <= '6') ? k : '0';
+}
+
+using Mask = std::vector<std::vector<bool>>;
+
+Mask hangingWithout(const LayoutGrid& grid, const Mask& removed)
+{
+    Mask hung(grid.rows(), std::vector<bool>(kColumns, false));
+    std::vector<Slot> todo;
+    for (int c = 0; c < kColumns; ++c) {
+        if (grid.occupied(0, c) && !removed[0][c]) {
+            hung[0][c] = true;
+            todo.push_back({0, c});
+        }
+    }
+    while (!todo.empty()) {
+        const Slot s = todo.back();
+        todo.pop_back();
+        for (const Slot& n : grid.neighbours(s.first, s.second)) {
+            if (grid.occupied(n.first, n.second) && !removed[n.first][n.second] && !hung[n.first][n.second]) {
+                hung[n.first][n.second] = true;
+                todo.push_back(n);
+            }
+        }
+    }
+    return hung;
+}
+
+} // namespace
+
+bool fallsToOneBurst(const LayoutGrid& grid, int goalType)
+{
+    Mask seen(grid.rows(), std::vector<bool>(kColumns, false));
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            const char colour = matchingColour(grid, row, col);
+            if (colour == '0' || seen[row][col]) {
+                continue;
+            }
+            Mask group(grid.rows(), std::vector<bool>(kColumns, false));
+            std::vector<Slot> members = {{row, col}};
+            seen[row][col] = group[row][col] = true;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                for (const Slot& n : grid.neighbours(members[i].first, members[i].second)) {
+                    if (!seen[n.first][n.second] && matchingColour(grid, n.first, n.second) == colour) {
+                        seen[n.first][n.second] = group[n.first][n.second] = true;
+                        members.push_back(n);
+                    }
+                }
+            }
+            // A shot makes a group of two into a burst of three.
+            if (members.size() < 2) {
+                continue;
+            }
+            if (goalType == GoalWater) {
+                const auto top = std::count_if(members.begin(), members.end(),
+                                               [](const Slot& s) { return s.first == 0; });
+                if (top >= 6) {
+                    return true;
+                }
+                continue;
+            }
+            const Mask hung = hangingWithout(grid, group);
+            bool birdLeft = false;
+            for (int r = 0; r < grid.rows() && !birdLeft; ++r) {
+                for (int c = 0; c < kColumns && !birdLeft; ++c) {
+                    const char k = grid.at(r, c);
+                    birdLeft = k >= 'A' && k <= 'F' && hung[r][c];
+                }
+            }
+            if (!birdLeft) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

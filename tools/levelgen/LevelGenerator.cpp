@@ -1,0 +1,95 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include "tools/levelgen/FeaturePlacer.h"
+#include "tools/levelgen/LayoutBuilder.h"
+#include "tools/levelgen/LayoutGrid.h"
+#include "tools/levelgen/LevelChecks.h"
+#include "tools/levelgen/LaunchPresets.h"
+#include "tools/levelgen/LevelPlan.h"
+#include "tools/levelgen/LevelRandom.h"
+#include "tools/levelgen/LevelScoring.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+std::string pickPalette(int colours, LevelRandom& rng)
+{
+    std::string all = "123456";
+    for (int i = 5; i > 0; --i) {
+        std::swap(all[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(rng.range(0, i))]);
+    }
+    return all.substr(0, static_cast<std::size_t>(colours));
+}
+
+LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAdjustment& adj)
+{
+    // Layouts are drawn until one holds all the level needs and cannot be won
+    // with one burst; the first three lessons may be that easy. If none of the
+    // draws is hard enough, the first complete one is kept.
+    constexpr int kAttempts = 24;
+    std::optional<LevelData> easy;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        LevelRandom rng(LevelRandom::mix(seed, static_cast<std::uint64_t>(plan.level),
+                                         static_cast<std::uint64_t>(adj.reroll) * 64u +
+                                             static_cast<std::uint64_t>(attempt)));
+        const std::string palette = pickPalette(plan.colours, rng);
+        LayoutGrid grid = buildLayout(plan, palette, rng);
+        const int birds = plan.goalType == GoalBirds ? placeBirds(grid, plan, palette, rng) : 0;
+        bool introPlaced = true;
+        for (Feature f : plan.features) {
+            const int placed = placeFeature(grid, f, plan, palette, rng);
+            if (plan.introduced && f == *plan.introduced && placed == 0) {
+                introPlaced = false;
+            }
+        }
+        if (!introPlaced || (plan.goalType == GoalBirds && birds == 0)) {
+            continue;
+        }
+        // Recolouring around the rings can leave lone cells, and joining
+        // those can touch a ring again; two rounds settle both.
+        for (int round = 0; round < 2; ++round) {
+            joinLoneColours(grid);
+            isolateBirdRings(grid, palette);
+        }
+
+        LevelData level;
+        level.number = plan.level;
+        level.goalType = plan.goalType;
+        level.rows = grid.rowStrings();
+        level.specials = grid.specials();
+        level.steps = adj.steps.value_or(estimateSteps(plan, grid, birds));
+        level.steps = std::max(1, level.steps + adj.stepsDelta);
+        level.stars = adj.stars.value_or(estimateStars(plan, grid, level.steps, adj.starPercent));
+        if (plan.presetLauncher) {
+            level.preset = presetFor(plan, grid, palette);
+        }
+        if (plan.level <= 3 || !fallsToOneBurst(grid, plan.goalType)) {
+            return level;
+        }
+        if (!easy) {
+            easy = level;
+        }
+    }
+    if (easy) {
+        return *easy;
+    }
+    throw std::runtime_error("level " + std::to_string(plan.level) +
+                             ": no layout held everything the level needs; try another reroll");
+}
+
+} // namespace
+
+std::vector<LevelData> generateLevels(std::uint64_t seed, const Adjustments& adjustments)
+{
+    std::vector<LevelData> levels;
+    const LevelAdjustment none;
+    for (const LevelPlan& plan : planLevels(seed, adjustments)) {
+        const auto adj = adjustments.find(plan.level);
+        levels.push_back(generateLevel(plan, seed, adj == adjustments.end() ? none : adj->second));
+    }
+    return levels;
+}
