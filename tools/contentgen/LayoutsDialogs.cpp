@@ -138,14 +138,15 @@ Layout noGift()
     l.root.size(720, kDesignH);
     LNode c = Sprite("card", "CSBs/Common/panelS.png", 360, 640);
     c.add(label("text", "No prize this time. Watch a video for another spin?", 30, 290, 300, 460, 120));
-    LNode again = pill("Button_2", "pink", 290, 170, "Spin again", 36);
+    l.root.add(std::move(c));
+    LNode again = pill("Button_2", "pink", 360, 510, "Spin again", 36);
     again.add(Sprite("guang_6", "CSBs/Common/glow.png", 150, 52).scale(1.3).opacity(130).z(-1));
     again.add(Sprite("AV", "CSBs/Common/AV.png", 40, 58));
-    c.add(std::move(again));
-    l.root.add(std::move(c));
+    l.root.add(std::move(again));
     l.root.add(closeButton("Button_3", 620, 850));
     Timeline& t = l.timeline;
     t.popIn("card", 0, 25);
+    t.popIn("Button_2", 8, 33);
     t.popIn("Button_3", 10, 37);
     t.range("open", 0, 37);
     return l;
