@@ -42,6 +42,19 @@ public:
 
     std::string dump(int indent = 0) const;
 
+    // Readers, for the layout preview.
+    double number() const { return number_; }
+    bool boolean() const { return bool_; }
+    const std::string& string() const { return string_; }
+    const std::vector<J>& items() const { return items_; }
+    const J* get(const std::string& k) const
+    {
+        for (const auto& f : fields_)
+            if (f.first == k)
+                return &f.second;
+        return nullptr;
+    }
+
 private:
     void write(std::string& out, int indent, int depth) const;
 

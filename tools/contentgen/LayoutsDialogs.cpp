@@ -21,20 +21,23 @@ Layout lives()
     LNode p = screenPanel("Panel_1");
     p.add(card("CSBs/Common/panelL.png", 700, ""));
     p.add(ribbonTitle("ribbon", 400, 1075, "More lives"));
-    p.add(Sprite("heart", "CSBs/LevelButtons/heart.png", 400, 900).scale(1.6));
+    p.add(Sprite("heart", "CSBs/LevelButtons/heart.png", 400, 960).scale(1.5));
     p.add(closeButton("Button_1", 690, 1080));
-    LNode video = pill("Button_6", "pink", 400, 720, "Watch: +1 life", 32);
+    LNode video = pill("Button_6", "pink", 400, 820, "   +1 life", 36);
     video.add(Sprite("guang", "CSBs/Common/glow.png", 150, 52).scale(1.4).opacity(120).z(-1));
     video.add(Sprite("AV", "CSBs/Common/AV.png", 40, 58));
     p.add(std::move(video));
-    LNode s = Sprite("stepmain_1", "CSBs/Common/panelS.png", 400, 480);
-    s.scale(0.95);
-    s.add(label("five", "5 lives", 30, 150, 300));
-    s.add(Sprite("hearts", "CSBs/LevelButtons/heart.png", 150, 210).scale(0.8));
-    s.add(pill("Button_8", "green", 150, 100, "250", 38).scale(0.8));
-    s.add(label("unlimited", "2 hours unlimited", 28, 430, 300));
-    s.add(Sprite("infinite", "CSBs/LifeRecouse/unlimited.png", 430, 210).scale(0.8));
-    s.add(pill("Button_8_0", "orange", 430, 100, "400", 38).scale(0.8));
+    LNode s = Sprite("stepmain_1", "CSBs/Common/innerCard.png", 400, 530);
+    s.add(label("five", "5 lives", 30, 145, 340));
+    s.add(Sprite("hearts", "CSBs/LevelButtons/heart.png", 145, 240));
+    LNode b8 = pill("Button_8", "green", 145, 110, "   250", 44);
+    b8.add(Sprite("coin", "Coin.png", 90, 56).scale(0.6));
+    s.add(std::move(b8.scale(0.75)));
+    s.add(label("unlimited", "2 hours unlimited", 28, 415, 340));
+    s.add(Sprite("infinite", "CSBs/LifeRecouse/unlimited.png", 415, 240));
+    LNode b80 = pill("Button_8_0", "orange", 415, 110, "   400", 44);
+    b80.add(Sprite("coin", "Coin.png", 90, 56).scale(0.6));
+    s.add(std::move(b80.scale(0.75)));
     p.add(std::move(s));
     l.root.add(std::move(p));
     dialogMotion(l.timeline, "Panel_1", 95, 120, 200, 210, 235, "Panel_1/heart");
@@ -116,7 +119,7 @@ Layout slotMachine()
         // Each reel shows the symbol centred 120 points above its bottom edge.
         LNode reel = Panel("Panel_" + std::to_string(i + 2), 120, 240);
         reel.set("clip", true).set("bgColor", J::rgb(255, 255, 255)).set("bgOpacity", 255);
-        reel.anchor(0.5, 0.5).pos(250 + i * 150, 700);
+        reel.anchor(0.5, 0.5).pos(250 + i * 150, 670);
         p.add(std::move(reel));
     }
     p.add(pill("Button_1", "green", 400, 420, "Spin", 48));
@@ -186,7 +189,7 @@ Layout daily()
         LNode day = Sprite("day" + std::to_string(d), "CSBs/Common/slot.png", x, y);
         day.add(Sprite("reward", rewards[d - 1], 70, 80).scale(0.8));
         day.add(label("amount", amounts[d - 1], 26, 70, 28));
-        day.add(whiteLabel("title", "Day " + std::to_string(d), 26, 70, 160));
+        day.add(label("title", "Day " + std::to_string(d), 26, 70, 162));
         day.add(Sprite("done", "CSBs/Common/check.png", 110, 110).visible(false));
         days.add(std::move(day));
     }

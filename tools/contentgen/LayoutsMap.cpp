@@ -273,7 +273,7 @@ Layout title()
     p.add(Sprite("bg", "CSBs/Common/titleBg.png", 400, 640));
     for (int i = 0; i < 6; ++i)
         p.add(Sprite("bubble" + std::to_string(i), std::string("PopColor") + static_cast<char>('1' + i) + ".png",
-                     110 + i * 116, 300 + (i % 2) * 60).scale(1.3));
+                     110 + i * 116, 170 + (i % 2) * 50).scale(1.3));
     p.add(Sprite("logo", "CSBs/Common/logo.png", 400, 930));
     l.root.add(std::move(p));
     l.root.add(Button("Button_1", "CSBs/Common/btnPlayRound.png", 400, 560).scale(1.3));
@@ -281,7 +281,7 @@ Layout title()
     login.add(Sprite("guang", "CSBs/Common/glow.png", 150, 52).scale(1.6).opacity(150).z(-1));
     login.add(Sprite("libao", "CSBs/Common/giftTag.png", 270, 80));
     l.root.add(std::move(login));
-    l.root.add(pill("Button_3", "grey", 400, 380, "Log out", 36));
+    l.root.add(pill("Button_3", "grey", 400, 380, "Log out", 36).visible(false));
     Timeline& t = l.timeline;
     t.key("Panel_1/logo", "position", 0, J::pair(400, 1500), "backOut");
     t.key("Panel_1/logo", "position", 60, J::pair(400, 930));
@@ -297,7 +297,7 @@ Layout title()
     t.spin("Button2/guang", 160, 610, 360);
     for (int i = 0; i < 6; ++i) {
         std::string b = "Panel_1/bubble" + std::to_string(i);
-        double x = 110 + i * 116, y = 300 + (i % 2) * 60;
+        double x = 110 + i * 116, y = 170 + (i % 2) * 50;
         t.bob(b, x, y, 160 + i * 10, 310 + i * 10, 20);
     }
     t.range("loop", 160, 610);
