@@ -61,13 +61,21 @@ Layout mapSection(const MapSection& s)
     }
     // Decorations beside the road, alternating sides.
     std::vector<std::string> names = decorationNames(n, std::min<size_t>(s.decorations.size() * 2, 40));
+    const size_t kinds = s.decorations.size();
     for (size_t k = 0; k < names.size(); ++k) {
-        const MapPicture& pic = s.decorations[k % s.decorations.size()];
-        double y = 180 + (k + 0.5) * (3400.0 / names.size());
+        // Step through the pictures so neighbours differ, and keep them off
+        // the road: on alternate sides, flipped when the road is too close.
+        const MapPicture& pic = s.decorations[(k * 7 + 3) % kinds];
+        double y = 150 + (k + 0.5) * (3450.0 / names.size());
         double rx, ry;
-        levelPathPoint(n, std::clamp(static_cast<int>(y / 3300 * 39), 0, 39), rx, ry);
-        double side = rx > 400 ? -1 : 1;
-        double x = std::clamp(rx + side * (200 + (k % 3) * 40), 90.0, 710.0);
+        levelPathPoint(n, std::clamp(static_cast<int>((y - 260) / 3300 * 39 + 0.5), 0, 39), rx, ry);
+        double side = k % 2 ? 1 : -1;
+        double x = rx + side * (190 + (k * 37) % 90);
+        if (x < 70 || x > 730) {
+            side = -side;
+            x = rx + side * (190 + (k * 37) % 90);
+        }
+        x = std::clamp(x, 70.0, 730.0);
         l.root.add(Sprite(names[k], pic.path, x, y).anchor(0.5, 0.1));
     }
     if (n == 2)
