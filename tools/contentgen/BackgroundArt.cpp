@@ -77,7 +77,7 @@ void levelBackground(cairo_t* cr, double w, double h, int section)
     cairo_fill(cr);
     hills(cr, w, h - half * 0.38, half * 0.38, lighter(t.groundTop, 0.25), lighter(t.groundBottom, 0.2), 3 + section, 40);
     hills(cr, w, h - half * 0.26, half * 0.26, t.groundTop, t.groundBottom, 7 + section, 30);
-    Motif side[7] = {Motif::Tree, Motif::Palm, Motif::Pine, Motif::Coral, Motif::Candy, Motif::Lantern, Motif::Mountain};
+    Motif side[7] = {Motif::Tree, Motif::Palm, Motif::Pine, Motif::Coral, Motif::Candy, Motif::Pine, Motif::Mountain};
     for (int k = 0; k < 2; ++k) {
         cairo_save(cr);
         double bw = w * 0.3, bh = half * 0.4;
@@ -98,10 +98,14 @@ void levelBackground(cairo_t* cr, double w, double h, int section)
         cairo_restore(cr);
     }
     if (t.underwater) {
-        cairo_save(cr);
-        cairo_translate(cr, 0, half * 0.2);
-        drawMotif(cr, Motif::Bubbles, w, h * 0.7, t, 5);
-        cairo_restore(cr);
+        // Small rising bubbles along the edges only: round shapes in the
+        // middle would be mistaken for the game's own bubbles.
+        for (int k = 0; k < 4; ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, k % 2 ? w - 40 : 0, half * (0.15 + 0.4 * (k / 2)));
+            drawMotif(cr, Motif::Bubbles, 40, half * 0.35, t, 5 + k);
+            cairo_restore(cr);
+        }
     }
 }
 
