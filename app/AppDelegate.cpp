@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "progress/LifeSystem.h"
 
 // The start-up loading scene is the app's first screen. It does not exist yet;
 // when it lands, createStartupScene() returns it and hasStartupScene() says so.
@@ -20,16 +21,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
         // tree to work on; whoever started the app replaces it.
         first = engine::Scene::create();
     }
+    LifeSystem::onAppLaunch();
     director.runWithScene(first);
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().pause();
+    LifeSystem::onAppBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().resume();
+    LifeSystem::onAppForeground();
 }
 
-void AppDelegate::applicationWillTerminate() {}
+void AppDelegate::applicationWillTerminate() { LifeSystem::onAppTerminate(); }

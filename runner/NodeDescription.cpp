@@ -94,7 +94,10 @@ engine::Node* topLayer(const engine::Scene& scene) {
 std::string sceneClassName(const engine::Scene& scene) {
     std::string own = scene.getTypeName();
     const auto& children = scene.getChildren();
-    if (own == "Scene" && !children.empty()) return children.front()->getTypeName();
+    // The game's scenes are engine scenes (plain or with physics) holding the
+    // game's host layer; that layer's class is the scene's name.
+    bool engineScene = own == "Scene" || own == "PhysicsScene";
+    if (engineScene && !children.empty()) return children.front()->getTypeName();
     return own;
 }
 

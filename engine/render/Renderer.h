@@ -1,31 +1,114 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/base/Types.h"
 
 namespace engine {
 
+class ProgramState;
+class Texture2D;
+
+/// One vertex as nodes hand it to the renderer: a position already in world
+/// space, a colour with premultiplied alpha, and a texture coordinate.
+struct Vertex {
+    float x = 0, y = 0, z = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+/// How a draw is blended with what is below. Every texture and every vertex
+/// colour carries premultiplied alpha, so Alpha is (ONE, ONE_MINUS_SRC_ALPHA)
+/// and Additive is (ONE, ONE).
+enum class BlendMode : uint8_t { Alpha, Additive };
+
+/// Premultiplies a colour by an opacity, as vertices expect it.
+inline void setVertexColor(Vertex& v, const Color3B& c, uint8_t opacity) {
+    v.r = static_cast<uint8_t>(c.r * opacity / 255);
+    v.g = static_cast<uint8_t>(c.g * opacity / 255);
+    v.b = static_cast<uint8_t>(c.b * opacity / 255);
+    v.a = opacity;
+}
+
 /// What nodes draw through. The backend is chosen once at start-up: GL (an
 /// OpenGL ES 2.0 context) or null (draws nothing, needs no display).
+///
+/// Draws are queued and merged: consecutive triangles with the same texture,
+/// program state and blend mode go to the GPU in one draw call. Anything that
+/// changes GL state in between (stencil, a new view-projection) flushes first.
 class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual bool isNull() const = 0;
     virtual void beginFrame(const Color4F& clear) = 0;
     virtual void endFrame() = 0;
-    /// Projection of the default camera for the visible size.
-    void setViewProjection(const Mat4& vp) { viewProjection_ = vp; }
+
+    /// View-projection of the camera now drawing (the Director sets it once
+    /// per camera); pending draws are flushed with the previous one first.
+    void setViewProjection(const Mat4& vp) { flush(); viewProjection_ = vp; }
     const Mat4& getViewProjection() const { return viewProjection_; }
+
+    /// Queues triangles. texture may be nullptr (plain colour); state may be
+    /// nullptr (the standard program). Indices refer to vertices of this call.
+    virtual void drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend,
+                               const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount) = 0;
+    /// Queues a quad given as bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex quad[4]) {
+        static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+        drawTriangles(texture, state, blend, quad, 4, kQuadIndices, 6);
+    }
+    /// Sends the queued triangles to the GPU.
+    virtual void flush() {}
+    /// Waits until the GPU has finished everything sent (benchmarks).
+    virtual void finish() {}
+
+    /// Stencil clipping, nestable (up to 8 levels on an 8-bit stencil):
+    /// beginStencil() starts a level whose mask is what is drawn until
+    /// useStencil(); fragments with alpha at or below alphaThreshold do not
+    /// count (1 means every drawn fragment counts). From useStencil() on,
+    /// drawing is limited to the mask (or to its outside when inverted) and
+    /// to every enclosing level, until endStencil().
+    virtual void beginStencil(float alphaThreshold) {}
+    virtual void useStencil(bool inverted) {}
+    virtual void endStencil() {}
+
+    /// Draw calls sent to the GPU during the last complete frame.
+    uint32_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    /// Draw calls so far in the frame being drawn.
+    uint32_t getDrawCallsThisFrame() const { return drawCalls_; }
+    /// Frame size in pixels (the GL viewport); zero for the null backend.
+    virtual int getPixelWidth() const { return 0; }
+    virtual int getPixelHeight() const { return 0; }
+    /// Seconds of game time, fed to the "u_time" uniform of shaders; the GL
+    /// backend takes the Director's total time at the start of each frame.
+    void setTime(float seconds) { time_ = seconds; }
+    float getTime() const { return time_; }
 
 protected:
     Mat4 viewProjection_;
+    uint32_t drawCalls_ = 0;
+    uint32_t drawCallsLastFrame_ = 0;
+    float time_ = 0;
 };
 
 /// Draws nothing; the scene is still visited so node logic runs the same.
+/// It counts the triangles it was given so logic tests can see that a node
+/// drew something.
 class NullRenderer : public Renderer {
 public:
     bool isNull() const override { return true; }
-    void beginFrame(const Color4F&) override {}
-    void endFrame() override {}
+    void beginFrame(const Color4F&) override { trianglesThisFrame_ = 0; }
+    void endFrame() override { trianglesLastFrame_ = trianglesThisFrame_; }
+    void drawTriangles(Texture2D*, ProgramState*, BlendMode, const Vertex*, size_t,
+                       const uint16_t*, size_t indexCount) override {
+        trianglesThisFrame_ += indexCount / 3;
+    }
+    size_t getTrianglesLastFrame() const { return trianglesLastFrame_; }
+
+private:
+    size_t trianglesThisFrame_ = 0, trianglesLastFrame_ = 0;
 };
 
 }  // namespace engine

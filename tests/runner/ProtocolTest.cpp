@@ -72,9 +72,8 @@ TEST_F(ProtocolTest, BadRequestsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
         {"{\"op\":\"set_clock\",\"time\":\"tomorrow\"}", "field 'time' is 'tomorrow'"},
         {"{\"op\":\"app\",\"event\":\"sleep\"}", "field 'event' is 'sleep'"},
         {"{\"op\":\"screenshot\",\"path\":\"shot.png\"}", "--render gl"},
-        {"{\"op\":\"board\"}", "'board' is not available yet"},
-        {"{\"op\":\"sdk_calls\"}", "'sdk_calls' is not available yet"},
-        {"{\"op\":\"sdk_answer\",\"entry\":\"VideoCallBack\",\"args\":[]}", "'sdk_answer' is not available yet"},
+        {"{\"op\":\"board\"}", "no level is running"},
+        {"{\"op\":\"sdk_answer\",\"entry\":\"VideoCallBack\",\"args\":[]}", "field 'args' must hold one or two integers"},
     };
     DriverProcess driver(args());
     for (const Case& c : cases) {
@@ -226,7 +225,6 @@ TEST_F(ProtocolTest, StartUpRefusesBadOptionsAndScenesNotBuiltYet) {
     const Case cases[] = {
         {{"--headless", store}, "scene 'title' is not built yet; use --scene empty"},
         {{"--headless", store, "--scene", "title"}, "scene 'title' is not built yet; use --scene empty"},
-        {{"--headless", store, "--level", "3"}, "level scenes are not built yet"},
         {{"--headless", "--scene", "map"}, "--scene 'map'"},
         {{"--headless", "--seed", "abc"}, "--seed 'abc'"},
         {{"--headless", "--seed", "-1"}, "--seed '-1'"},

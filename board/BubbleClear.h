@@ -1,0 +1,149 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/AimPath.h"
+#include "board/GridGeometry.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Touch;
+}
+class BubbleNode;
+class LineBall;
+class PopCell;
+class WinLayer;
+
+/// The board of a running level: the hub of the in-level game logic. It owns
+/// nothing but its lists; the nodes it names are children somewhere in the
+/// level's tree and are only referenced here.
+class BubbleClear : public engine::Layer {
+public:
+    ENGINE_NODE_TYPE(BubbleClear)
+
+    static BubbleClear* createWithLevel(int level);
+    bool initWithLevel(int level);
+    ~BubbleClear() override;
+    void onEnter() override;
+    void update(float dt) override;
+
+    // --- set-up -------------------------------------------------------------
+    void initMap();
+    void initActor();
+    void initEffects();
+    void setDeadPop();
+    void winLayer();
+    void moveCarmera();
+    void updateWaiting(float dt);
+    void initUI();
+    void doGuide();
+
+    // --- grid geometry ---------------------------------------------------------
+    engine::Vec2 getPositionWithBubbleNode(int row, int col) const;
+    engine::Vec2 getPositionWithCoordinate(int row, int col) const;
+    static float getdistanceWithPosition(engine::Vec2 a, engine::Vec2 b);
+    std::vector<PopCell*> getNear6Pop(PopCell* cell) const;
+    std::vector<PopCell*> getNear6Pop(engine::Vec2 slot) const;
+    std::vector<engine::Vec2> getNear6Vec(PopCell* cell) const;
+    std::vector<PopCell*> getNear18Pop(PopCell* cell) const;
+    void autoMove();
+    void setWaitAnimation();
+
+    // --- aiming ------------------------------------------------------------------
+    bool getTheShootAngle(engine::Vec2 touch, engine::Vec2 ball) const;
+    engine::Vec2 getTheShootDirection(engine::Vec2 touch, engine::Vec2 ball);
+    /// The landing slot as (row, column).
+    engine::Vec2 getMarkPoint(engine::Vec2 touch, engine::Vec2 ball, bool forShot);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    /// The shot's flight from the launcher along the path.
+    void shootStart(engine::Vec2 touch, engine::Vec2 ball);
+    /// The top of the aiming line's stencil in board coordinates.
+    float getAimStencilTop() const { return aimStencilTop; }
+
+    // --- launcher and turn -----------------------------------------------------
+    PopCell* randomCell();
+    void updateOverAtion(float dt);
+    void setOverTime(float t) { if (t > overTime) overTime = t; }
+    /// Puts a fresh aiming line of the current bubble's kind in the clip.
+    void replaceLineBall();
+
+    /// The grid as the aiming search sees it.
+    void fillAimGrid(AimGrid& out) const;
+    GridGeometry geometry() const { return GridGeometry::current(); }
+
+    // --- record ------------------------------------------------------------------
+    int32_t levelNumber = 0;
+    int32_t goalType = 0;
+    int32_t target = 0;
+    int32_t collected = 0;
+    int32_t movesLeft = 0;
+    int32_t score = 0;
+    int32_t chainLevel = 0;
+    int32_t comboCount = 0;
+    std::array<int32_t, 3> starScores{0, 0, 0};
+    int32_t starsEarned = 0;
+    int32_t praiseLevel = 0;
+    int32_t rowCount = 0;
+    float overTime = 0;
+    bool turnRunning = false;
+    bool clearedThisTurn = false;
+    bool won = false;
+    bool inputEnabled = false;
+    bool launcherReady = false;
+    bool touchDown = false;
+    bool shotFired = false;
+    bool colourBallShot = false;
+    bool colourPropArmed = false;
+    bool bombPropArmed = false;
+    bool vinePropArmed = false;
+    bool colourChangePending = false;
+    bool dropHeld = false;
+    bool turntableBusy = false;
+    bool videoContinueUsed = false;
+    bool presetMode = false;
+    std::vector<char> presetSequence;
+    std::vector<engine::Vec2> changedCells;
+    std::vector<engine::Node*> homingNodes;
+    int32_t matchCount = 0;
+    std::array<char, 6> colourPresent{};
+    std::array<int32_t, 6> colourWeight{1, 1, 1, 1, 1, 1};
+    char lastDrawnColour = '0';
+    std::array<bool, 12> waterTaken{};
+    engine::Vec2 touchBegan;
+    PopCell* currentBubble = nullptr;
+    PopCell* nextBubble = nullptr;
+    PopCell* savedBubble = nullptr;
+    BubbleNode* cellLayer = nullptr;
+    LineBall* lineBall = nullptr;
+    engine::Node* aimClip = nullptr;
+    PopCell* aimMarker = nullptr;
+    PopCell* landingMarker = nullptr;
+    engine::Node* touchMarker = nullptr;
+    engine::Node* actor = nullptr;
+    engine::Node* fountain = nullptr;
+    engine::Node* flashLayer = nullptr;
+    engine::Node* thermometer = nullptr;
+    engine::Node* rewardArmature = nullptr;
+    engine::Node* progressLabel = nullptr;
+    engine::Node* movesLabel = nullptr;
+    engine::Node* scoreText = nullptr;
+    engine::Node* goalIcon = nullptr;
+    std::array<engine::Node*, 12> waterSprites{};
+    engine::Node* topBar = nullptr;
+    engine::Node* bottomBar = nullptr;
+    engine::Node* hudPanel = nullptr;
+    engine::Node* movesButton = nullptr;
+    engine::Node* nextBox = nullptr;
+    WinLayer* winDialog = nullptr;
+
+private:
+    void setAimStencil(float top);
+    void showMovesLeft();
+    float aimStencilTop = 0;
+    engine::Node* aimStencil = nullptr;
+};

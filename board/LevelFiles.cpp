@@ -1,0 +1,154 @@
+#include "board/LevelFiles.h"
+
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <tinyxml2.h>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace LevelFiles {
+
+namespace {
+
+std::set<std::string>& reportedFaults() {
+    static std::set<std::string> faults;
+    return faults;
+}
+
+/// One line per file and fault since beginLevel().
+void reportFault(const std::string& line) {
+    if (reportedFaults().insert(line).second) engine::log("%s", line.c_str());
+}
+
+/// Parses the file whole; nullptr root (after one log line) when the file is
+/// missing, is not XML, or has no root element.
+const tinyxml2::XMLElement* openRoot(tinyxml2::XMLDocument& doc, const char* path) {
+    std::optional<std::string> text = engine::FileUtils::getInstance().getStringFromFile(path);
+    if (!text) {
+        reportFault(std::string("level file ") + path + ": missing or unreadable");
+        return nullptr;
+    }
+    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
+        reportFault(std::string("level file ") + path + ": malformed XML (" + doc.ErrorName() + ", line " +
+                    std::to_string(doc.ErrorLineNum()) + ")");
+        return nullptr;
+    }
+    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    if (!root) reportFault(std::string("level file ") + path + ": no root element");
+    return root;
+}
+
+bool levelMatches(const tinyxml2::XMLElement* element, int level) {
+    int value = 0;
+    return element->QueryIntAttribute("level", &value) == tinyxml2::XML_SUCCESS && value == level;
+}
+
+int intValue(const tinyxml2::XMLAttribute* attribute) {
+    int value = 0;
+    attribute->QueryIntValue(&value);  // not an integer: 0
+    return value;
+}
+
+}  // namespace
+
+void beginLevel() { reportedFaults().clear(); }
+
+std::vector<std::vector<std::string>> readLayouts(int level, const char* path, bool* fileOk) {
+    std::vector<std::vector<std::string>> layouts;
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (fileOk) *fileOk = root != nullptr;
+    if (!root) return layouts;
+    for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        if (!levelMatches(entry, level)) continue;
+        std::vector<std::string>& rows = layouts.emplace_back();
+        for (const auto* row = entry->FirstChildElement(); row; row = row->NextSiblingElement()) {
+            const char* text = row->GetText();
+            rows.emplace_back(text ? text : "");
+        }
+    }
+    return layouts;
+}
+
+std::vector<SpecialEntry> readSpecials(int level, const char* path) {
+    std::vector<SpecialEntry> entries;
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (!root) return entries;
+    for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        if (!levelMatches(entry, level)) continue;
+        SpecialEntry current;
+        for (const auto* child = entry->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            child->QueryIntAttribute("row", &current.row);
+            child->QueryIntAttribute("col", &current.col);
+            if (const char* type = child->Attribute("type")) current.type = type;
+            entries.push_back(current);
+        }
+    }
+    return entries;
+}
+
+Goal readGoal(int level, const char* path) {
+    Goal goal;
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (!root) return goal;
+    for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        for (const auto* a = entry->FirstAttribute(); a; a = a->Next()) {
+            if (std::strcmp(a->Name(), "level") == 0) {
+                if (intValue(a) != level) break;
+            } else if (std::strcmp(a->Name(), "gameType") == 0) {
+                goal.goalType = intValue(a);
+            } else if (std::strcmp(a->Name(), "target") == 0) {
+                goal.movesLeft = intValue(a);
+            }
+        }
+    }
+    return goal;
+}
+
+std::array<int, 3> readStarScores(int level, const char* path) {
+    std::array<int, 3> scores{0, 0, 0};
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (!root) return scores;
+    for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        for (const auto* a = entry->FirstAttribute(); a; a = a->Next()) {
+            if (std::strcmp(a->Name(), "level") != 0 || intValue(a) != level) continue;
+            int taken = 0;
+            for (const auto* t = a->Next(); t && taken < 3; t = t->Next()) scores[taken++] = intValue(t);
+            if (taken < 3)
+                engine::log("level file %s: level %d has %d of its 3 star scores; the rest read as 0", path, level, taken);
+            break;
+        }
+    }
+    return scores;
+}
+
+std::vector<char> readPreset(int level, bool& found, const char* path) {
+    std::vector<char> kinds;
+    found = false;
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    if (!root) return kinds;
+    for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        if (!levelMatches(entry, level)) continue;
+        found = true;
+        for (const auto* child = entry->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            const char* text = child->GetText();
+            if (text && text[0] != '\0') {
+                kinds.push_back(text[0]);
+            } else {
+                engine::log("level file %s: level %d has a launcher bubble without a kind (line %d); skipped", path,
+                            level, child->GetLineNum());
+            }
+        }
+    }
+    return kinds;
+}
+
+}  // namespace LevelFiles

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+/// One bubble: a cell of the board's grid, a launcher bubble or a booster
+/// bubble. Its kind is the level file's one-character code; row and column
+/// are -1 outside the grid. Picture fields are plain references to children
+/// (the node owns them); none when the kind has no such picture.
+class PopCell : public engine::Node {
+public:
+    ENGINE_NODE_TYPE(PopCell)
+
+    static PopCell* createWithType(char kind, int row, int col);
+    static PopCell* createWithType(char kind, int row, int col, std::vector<std::string>& specials);
+
+    virtual bool initWithType(char kind, int row, int col);
+    virtual bool initWithType(char kind, int row, int col, std::vector<std::string>& specials);
+    ~PopCell() override = default;
+
+    void setHanging(bool hanging) { this->hanging = hanging; }
+    void showObstacle() {}
+
+    // Idle ("wait") effects, started and stopped by the board's visibility
+    // test and its idle timer.
+    void doSpiritWait();
+    void hideSpiritWait();
+    void doPopWait();
+    void hidePopWait();
+    void doNailWait();
+    void hideNailWait();
+    void doRadialWait();
+    void hideRadialWait();
+    void doIceWait();
+    void doDanWait();
+    void doBatWait();
+    void doSpider(int mode);
+
+    /// The names of the flags that are set, spelled as the fields.
+    std::vector<const char*> setFlagNames() const;
+
+    // --- kind table ---------------------------------------------------------
+    static bool isColourCode(char k) { return k >= '1' && k <= '6'; }
+    static bool isBirdCode(char k) { return k >= 'A' && k <= 'F'; }
+    static bool isMissileCode(char k);
+    static bool isRadialCode(char k) { return k == '7' || k == '8' || k == '9' || k == 'a'; }
+    /// The font of the score pop-up for a level: one per map section.
+    static const char* scoreFontName(int level);
+
+    // --- record ---------------------------------------------------------------
+    int8_t kind = '0';
+    int32_t row = -1;
+    int32_t col = -1;
+    bool isBird = false;
+    bool isMissile = false;
+    engine::Node* bodySprite = nullptr;
+    engine::Node* cloudSprite = nullptr;
+    bool isColour = false;
+    bool isCleared = false;
+    bool hasCloud = false;
+    bool hanging = false;
+    bool visited = false;
+    bool inMatch = false;
+    bool hasBurstEffect = false;
+    bool targeted = false;
+    bool isSpecial = false;
+    engine::Node* nailSprite = nullptr;
+    engine::Node* spiritSprite = nullptr;
+    engine::Node* iceSprite = nullptr;
+    engine::Node* doubleSprite = nullptr;
+    engine::Node* batSprite = nullptr;
+    engine::Node* colourBallBack = nullptr;
+    engine::Node* scoreLabel = nullptr;
+    engine::Node* burstStars = nullptr;
+    engine::Node* burstTrail = nullptr;
+    engine::Node* flameParticle = nullptr;
+    engine::Node* birdSkeleton = nullptr;
+    engine::Node* colourBallArmature = nullptr;
+    bool rippling = false;
+    bool isRadial = false;
+    engine::Node* bombBack = nullptr;
+    engine::Node* cloudArmature = nullptr;
+    engine::Node* vineArmatureA = nullptr;
+    engine::Node* vineArmatureB = nullptr;
+    engine::Node* missileShell = nullptr;
+    int32_t effectSlot = 0;
+    bool hasNail = false;
+    bool hasIce = false;
+    bool hasSpirit = false;
+    bool hasBat = false;
+    char doubleLayer = '?';
+    char matchColour = '?';
+    bool iceBreaking = false;
+    bool iceWaiting = false;
+    bool spiritWaiting = false;
+    bool popWaiting = false;
+    bool nailWaiting = false;
+    bool eggWaiting = false;
+    bool changed = false;
+    bool hasDouble = false;
+    bool doubleBreaking = false;
+    bool radialWaiting = false;
+    bool batWaiting = false;
+    bool batFlying = false;
+
+private:
+    engine::Node* addPicture(engine::Node* picture, int z, bool sizeToCell);
+    void buildKind(char code);
+    void applySpecial(const std::string& special, char code);
+    engine::Vec2 centre() const;
+};

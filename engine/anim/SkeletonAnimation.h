@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Sprite;
+class Texture2D;
+
+/// A skeletal animation ("skeleton.json" + ".atlas" + ".png"): named
+/// animations played on tracks. Setting an animation on a track replaces
+/// what it plays; adding one queues it after the track's last entry: it
+/// starts `delay` seconds after that entry started, or, for a delay of 0 or
+/// less, when that entry ends (plus the delay). A mix duration set for a pair
+/// of animations blends the first into the second over that time. Higher
+/// tracks are applied over lower ones. Time runs on the node's per-frame
+/// update times the time scale; listeners hear of each completed pass and
+/// each event, after the frame's pose is applied.
+class SkeletonAnimation : public Node {
+public:
+    ENGINE_NODE_TYPE(SkeletonAnimation)
+    /// nullptr with a log line when a file is missing or malformed. scale
+    /// multiplies every position and size of the skeleton.
+    static SkeletonAnimation* createWithJsonFile(const std::string& jsonPath, const std::string& atlasPath,
+                                                 float scale = 1);
+    ~SkeletonAnimation() override;
+
+    /// False (and nothing changes) when there is no such animation.
+    bool setAnimation(int track, const std::string& name, bool loop);
+    bool addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    void setMix(const std::string& from, const std::string& to, float duration);
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+    void clearTracks();
+    void clearTrack(int track);
+    bool hasAnimation(const std::string& name) const { return data_->findAnimation(name) != nullptr; }
+    /// The animation a track plays now; "" when none (or its entry still
+    /// waits for its delay).
+    std::string getCurrentAnimationName(int track) const;
+
+    using CompleteListener = std::function<void(int track, const std::string& animation)>;
+    using EventListener = std::function<void(int track, const std::string& event)>;
+    void setCompleteListener(CompleteListener listener) { onComplete_ = std::move(listener); }
+    void setEventListener(EventListener listener) { onEvent_ = std::move(listener); }
+
+    /// The bone's local values as last applied (setup values for an unknown
+    /// bone).
+    SkeletonBonePose getBonePose(const std::string& bone) const;
+    /// The attachment a slot shows as last applied ("" empty or unknown).
+    std::string getSlotAttachment(const std::string& slot) const;
+    const SkeletonData& getSkeletonData() const { return *data_; }
+
+    /// Playback resumes when a node taken out (and cleaned up) comes back.
+    void onEnter() override;
+    void update(float dt) override;
+    void draw(Renderer& renderer, const Mat4& transform) override;
+
+private:
+    struct Entry {
+        const SkeletonAnimationData* animation = nullptr;
+        bool loop = false;
+        float time = 0;         // since the entry began; < 0 while it waits
+        bool begun = false;     // events at its time 0 have had their chance
+        float startOffset = 0;  // queued: start after the previous entry's start
+        float mixDuration = 0, mixTime = 0;
+        std::shared_ptr<Entry> from;  // being mixed out
+    };
+    struct Track {
+        std::shared_ptr<Entry> current;
+        std::deque<std::shared_ptr<Entry>> queue;
+    };
+    struct Notice {
+        int track;
+        bool complete;
+        std::string name;
+    };
+
+    struct Pose {
+        std::vector<SkeletonBonePose> bones;
+        std::vector<std::string> attachments;
+        std::vector<Color4B> colors;
+    };
+
+    SkeletonAnimation() = default;
+    Track& track(int index);
+    float mixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const;
+    void advance(int index, float dt);
+    void collect(int index, Entry& entry, float from, float to);
+    void applyPose();
+    void applyEntry(const Entry& entry, Pose& pose) const;
+    Sprite* spriteFor(const std::string& attachment);
+
+    std::shared_ptr<const SkeletonData> data_;
+    float scale_ = 1, timeScale_ = 1;
+    std::vector<Track> tracks_;
+    std::unordered_map<std::string, float> mixes_;  // "from\nto" -> seconds
+    std::vector<SkeletonBonePose> bones_;
+    std::vector<std::string> attachments_;
+    std::vector<Color4B> colors_;
+    std::vector<Notice> notices_;
+    RefPtr<Texture2D> page_;
+    std::unordered_map<std::string, RefPtr<Sprite>> sprites_;
+    CompleteListener onComplete_;
+    EventListener onEvent_;
+};
+
+}  // namespace engine

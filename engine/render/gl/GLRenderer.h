@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+/// The OpenGL ES 2.0 backend, drawing on whatever context is current. One
+/// GL renderer lives at a time (the handle deleters of textures and
+/// programs point at it).
+///
+/// Batching: triangles are collected while texture, program state and blend
+/// mode stay the same and go out in one glDrawElements.
+/// Stencil: level n of nested clipping owns bit n-1 of the stencil buffer;
+/// a fragment passes when it is inside (or, inverted, outside) every level.
+class GLRenderer : public Renderer {
+public:
+    /// keepPixels: keep textures' pixels in memory after upload, so they can
+    /// be uploaded again into a later context (tests make several).
+    GLRenderer(int width, int height, bool keepPixels);
+    ~GLRenderer() override;
+    /// Compiles the standard programs; false with a reason when GL fails.
+    bool init(std::string& error);
+
+    bool isNull() const override { return false; }
+    void beginFrame(const Color4F& clear) override;
+    void endFrame() override;
+    void drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
+    void flush() override;
+    void finish() override;
+    void beginStencil(float alphaThreshold) override;
+    void useStencil(bool inverted) override;
+    void endStencil() override;
+    int getPixelWidth() const override { return width_; }
+    int getPixelHeight() const override { return height_; }
+    void setPixelSize(int width, int height) { width_ = width; height_ = height; }
+
+    /// The frame as drawn so far, RGBA rows bottom row first.
+    std::vector<uint8_t> readPixels() const;
+
+protected:
+    /// Deletes the GL objects this renderer made; the context must be current.
+    void releaseGLObjects();
+
+private:
+    struct Program {
+        unsigned id = 0;
+        std::map<std::string, int> uniforms;
+        unsigned timeType = 0;  // GL type of u_time, 0 when absent
+    };
+    int width_, height_;
+    bool keepPixels_;
+    unsigned context_;
+    Program standard_, alphaTest_;
+    std::map<unsigned, Program> custom_;  // by GL program name
+    unsigned white_ = 0;                  // 1x1 white texture for colour-only draws
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    Texture2D* batchTexture_ = nullptr;
+    ProgramState* batchState_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+
+    struct StencilLevel { bool inverted = false; };
+    std::vector<StencilLevel> stencil_;
+    bool writingStencil_ = false;
+    float alphaThreshold_ = 1;
+
+    unsigned textureName(Texture2D* texture);
+    Program* programFor(ProgramState* state);
+    int uniform(Program& program, const char* name);
+    bool build(Program& program, const std::string& vs, const std::string& fs, std::string& error);
+    void applyStencilTest();
+};
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/ui/LabelFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t extra;
+        char32_t cp;
+        if (c < 0x80) {
+            extra = 0;
+            cp = c;
+        } else if ((c >> 5) == 6) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 14) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 30) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + extra < s.size();
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// --- BMFont ---------------------------------------------------------------
+
+namespace {
+
+// key=value pairs of one line; values may be quoted.
+std::map<std::string, std::string> fields(const std::string& line) {
+    std::map<std::string, std::string> out;
+    size_t i = line.find(' ');
+    while (i != std::string::npos && i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t eq = line.find('=', i);
+        if (eq == std::string::npos) break;
+        std::string key = line.substr(i, eq - i);
+        size_t v = eq + 1;
+        std::string value;
+        if (v < line.size() && line[v] == '"') {
+            size_t end = line.find('"', v + 1);
+            if (end == std::string::npos) end = line.size();
+            value = line.substr(v + 1, end - v - 1);
+            i = end + 1;
+        } else {
+            size_t end = line.find(' ', v);
+            if (end == std::string::npos) end = line.size();
+            value = line.substr(v, end - v);
+            i = end;
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+float num(const std::map<std::string, std::string>& f, const char* key) {
+    auto it = f.find(key);
+    return it == f.end() ? 0.f : std::strtof(it->second.c_str(), nullptr);
+}
+
+}  // namespace
+
+bool BMFontData::parse(const std::string& text, const std::string& dir, BMFontData& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    std::map<int, std::string> pageFiles;
+    bool common = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string tag = line.substr(0, line.find(' '));
+        auto f = fields(line);
+        if (tag == "common") {
+            out.lineHeight_ = num(f, "lineHeight");
+            out.base_ = num(f, "base");
+            common = true;
+        } else if (tag == "page") {
+            std::string file = f["file"];
+            if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) {
+                error = "bad page file \"" + file + "\"";
+                return false;
+            }
+            pageFiles[int(num(f, "id"))] = dir + file;
+        } else if (tag == "char") {
+            Char c;
+            c.rect = Rect(num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height"));
+            c.xOffset = num(f, "xoffset");
+            c.yOffset = num(f, "yoffset");
+            c.xAdvance = num(f, "xadvance");
+            c.page = int(num(f, "page"));
+            out.chars_[char32_t(num(f, "id"))] = c;
+        } else if (tag == "kerning") {
+            out.kernings_[{char32_t(num(f, "first")), char32_t(num(f, "second"))}] = num(f, "amount");
+        }
+    }
+    if (!common || out.lineHeight_ <= 0) {
+        error = "no \"common\" line with a line height";
+        return false;
+    }
+    if (pageFiles.empty()) {
+        error = "no page";
+        return false;
+    }
+    int maxPage = pageFiles.rbegin()->first;
+    if (maxPage > 64) {
+        error = "too many pages";
+        return false;
+    }
+    out.pages_.resize(size_t(maxPage) + 1);
+    for (auto& [id, path] : pageFiles) {
+        if (id < 0) continue;
+        Texture2D* t = TextureCache::getInstance().addImage(path);
+        if (!t) {
+            error = "page \"" + path + "\" cannot be loaded";
+            return false;
+        }
+        out.pages_[size_t(id)] = t;
+    }
+    return true;
+}
+
+std::shared_ptr<BMFontData> BMFontData::load(const std::string& fntPath) {
+    static std::map<std::string, std::shared_ptr<BMFontData>> cache;
+    static std::set<std::string> failed;
+    auto it = cache.find(fntPath);
+    if (it != cache.end()) return it->second;
+    if (failed.count(fntPath)) return nullptr;
+    auto text = FileUtils::getInstance().getStringFromFile(fntPath);
+    auto font = std::make_shared<BMFontData>();
+    std::string error = "no such file";
+    auto slash = fntPath.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "" : fntPath.substr(0, slash + 1);
+    if (!text || !parse(*text, dir, *font, error)) {
+        log("Label: cannot use bitmap font \"%s\": %s", fntPath.c_str(), error.c_str());
+        failed.insert(fntPath);
+        return nullptr;
+    }
+    cache[fntPath] = font;
+    return font;
+}
+
+const BMFontData::Char* BMFontData::find(char32_t c) const {
+    auto it = chars_.find(c);
+    return it == chars_.end() ? nullptr : &it->second;
+}
+
+float BMFontData::advance(char32_t c) {
+    const Char* ch = find(c);
+    return ch ? ch->xAdvance : 0;
+}
+
+float BMFontData::kerning(char32_t left, char32_t right) {
+    auto it = kernings_.find({left, right});
+    return it == kernings_.end() ? 0 : it->second;
+}
+
+Texture2D* BMFontData::page(int index) const {
+    return index >= 0 && size_t(index) < pages_.size() ? pages_[size_t(index)].get() : nullptr;
+}
+
+// --- TrueType -------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) log("Label: FreeType does not start");
+        return l;
+    }();
+    return lib;
+}
+
+std::string resolveFont(const std::string& path) {
+    if (!path.empty()) {
+        std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!full.empty()) return full;
+    }
+    static std::set<std::string> warned;
+    if (!path.empty() && warned.insert(path).second)
+        log("Label: no font \"%s\", using DejaVu Sans", path.c_str());
+    return kFallbackFont;
+}
+
+}  // namespace
+
+std::shared_ptr<TTFontData> TTFontData::load(const std::string& fontPath, float size) {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<TTFontData>> cache;
+    int px = std::max(1, int(std::lround(size)));
+    auto key = std::make_pair(fontPath, px);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (!library()) return nullptr;
+    std::string full = resolveFont(fontPath);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library(), full.c_str(), 0, &face) != 0 &&
+        (full == kFallbackFont || FT_New_Face(library(), kFallbackFont, 0, &face) != 0)) {
+        log("Label: cannot open font \"%s\"", full.c_str());
+        return nullptr;
+    }
+    auto font = std::make_shared<TTFontData>();
+    font->face_ = face;
+    font->pixelSize_ = px;
+    font->select();
+    font->lineHeight_ = float(face->size->metrics.height >> 6);
+    font->ascender_ = float(face->size->metrics.ascender >> 6);
+    if (font->lineHeight_ <= 0) font->lineHeight_ = float(px);
+    cache[key] = font;
+    return font;
+}
+
+TTFontData::~TTFontData() {
+    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+bool TTFontData::select() {
+    // Faces are shared by size; each use sets its own.
+    return FT_Set_Pixel_Sizes(static_cast<FT_Face>(face_), 0, FT_UInt(pixelSize_)) == 0;
+}
+
+float TTFontData::advance(char32_t c) {
+    auto it = advances_.find(c);
+    if (it != advances_.end()) return it->second;
+    auto face = static_cast<FT_Face>(face_);
+    float a = 0;
+    if (select() && FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) a = float(face->glyph->advance.x >> 6);
+    advances_[c] = a;
+    return a;
+}
+
+float TTFontData::kerning(char32_t left, char32_t right) {
+    auto face = static_cast<FT_Face>(face_);
+    if (!FT_HAS_KERNING(face)) return 0;
+    select();
+    FT_Vector k{};
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &k);
+    return float(k.x >> 6);
+}
+
+void TTFontData::render(char32_t c, int penX, int baselineY, std::vector<uint8_t>& alpha, int width, int height) {
+    auto face = static_cast<FT_Face>(face_);
+    if (!select() || FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) return;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    int x0 = penX + face->glyph->bitmap_left;
+    int y0 = baselineY - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+        int y = y0 + int(row);
+        if (y < 0 || y >= height) continue;
+        for (unsigned col = 0; col < bm.width; ++col) {
+            int x = x0 + int(col);
+            if (x < 0 || x >= width) continue;
+            uint8_t v = bm.buffer[row * unsigned(std::abs(bm.pitch)) + col];
+            uint8_t& dst = alpha[size_t(y) * size_t(width) + size_t(x)];
+            dst = std::max(dst, v);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+// Fonts behind Label; private to the engine.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/ui/Label.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// What layout needs of a font, in points (y down from the line's top).
+class Label::Font {
+public:
+    virtual ~Font() = default;
+    virtual float lineHeight() const = 0;
+    /// Pen advance of a character; 0 when the font lacks it.
+    virtual float advance(char32_t c) = 0;
+    virtual float kerning(char32_t left, char32_t right) = 0;
+    virtual bool isBitmap() const = 0;
+};
+
+/// A text BMFont: its "common", "page", "char" and "kerning" lines.
+class BMFontData : public Label::Font {
+public:
+    struct Char {
+        Rect rect;  // in the page, pixels, y down
+        float xOffset = 0, yOffset = 0, xAdvance = 0;
+        int page = 0;
+    };
+    /// Cached by path; nullptr with a log line when missing or malformed.
+    static std::shared_ptr<BMFontData> load(const std::string& fntPath);
+
+    float lineHeight() const override { return lineHeight_; }
+    float advance(char32_t c) override;
+    float kerning(char32_t left, char32_t right) override;
+    bool isBitmap() const override { return true; }
+    const Char* find(char32_t c) const;
+    Texture2D* page(int index) const;
+
+private:
+    float lineHeight_ = 0, base_ = 0;
+    std::map<char32_t, Char> chars_;
+    std::map<std::pair<char32_t, char32_t>, float> kernings_;
+    std::vector<RefPtr<Texture2D>> pages_;
+    static bool parse(const std::string& text, const std::string& dir, BMFontData& out, std::string& error);
+};
+
+/// A TrueType/OpenType face at one pixel size, through FreeType.
+class TTFontData : public Label::Font {
+public:
+    /// Cached by path and size. A missing file falls back to DejaVu Sans
+    /// (one log line per path); nullptr when no face can be opened at all.
+    static std::shared_ptr<TTFontData> load(const std::string& fontPath, float size);
+    ~TTFontData() override;
+
+    float lineHeight() const override { return lineHeight_; }
+    float ascender() const { return ascender_; }
+    float advance(char32_t c) override;
+    float kerning(char32_t left, char32_t right) override;
+    bool isBitmap() const override { return false; }
+    /// Draws a glyph's coverage into an alpha bitmap of width x height at
+    /// the pen position (x, baseline y, y down).
+    void render(char32_t c, int penX, int baselineY, std::vector<uint8_t>& alpha, int width, int height);
+
+private:
+    void* face_ = nullptr;  // FT_Face
+    int pixelSize_ = 12;
+    float lineHeight_ = 0, ascender_ = 0;
+    std::map<char32_t, float> advances_;
+    bool select();
+};
+
+/// UTF-8 to code points; bad bytes become U+FFFD.
+std::u32string decodeUtf8(const std::string& text);
+
+}  // namespace engine

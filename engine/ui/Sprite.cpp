@@ -1,0 +1,199 @@
+#include "engine/ui/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+Sprite* Sprite::create() {
+    return createWith(new Sprite(), [](Sprite& s) { return s.init() && s.initWithTexture(nullptr, {}, false); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return createWith(new Sprite(), [&](Sprite& s) { return s.init() && s.initWithFile(file); });
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    return createWith(new Sprite(), [&](Sprite& s) {
+        Texture2D* t = TextureCache::getInstance().addImage(file);
+        if (!t) return false;
+        return s.init() && s.initWithTexture(t, rect, false);
+    });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!texture) return nullptr;
+    return createWith(new Sprite(), [&](Sprite& s) { return s.init() && s.initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    return createWith(new Sprite(), [&](Sprite& s) { return s.init() && s.initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (!frame) {
+        log("Sprite: no sprite frame \"%s\"", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+Sprite::~Sprite() {
+    if (texture_) texture_->release();
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance().addImage(file);
+    if (!t) return false;
+    return initWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    assignTexture(texture);
+    setTextureRect(rect, rotated);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setSpriteFrame(frame);
+    return frame != nullptr;
+}
+
+void Sprite::assignTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    if (texture) texture->retain();
+    if (texture_) texture_->release();
+    texture_ = texture;
+}
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance().addImage(file);
+    if (!t) return;  // logged by the cache
+    setTexture(t);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    frame_.reset();
+    assignTexture(texture);
+    if (texture) setTextureRect(Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rotated_ = rotated;
+    offset_ = Vec2();
+    Size size = untrimmedSize.width > 0 ? untrimmedSize : rect.size;
+    if (!stretch_) setContentSize(size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    RefPtr<SpriteFrame> keep(frame);
+    assignTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    offset_ = frame->getOffset();
+    frame_ = frame;
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (!frame) {
+        log("Sprite: no sprite frame \"%s\"", frameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (!frame) return false;
+    const Rect& r = frame->getRect();
+    return frame->getTexture() == texture_ && r.origin == rect_.origin && r.size == rect_.size;
+}
+
+void Sprite::setProgramState(ProgramState* state) { programState_ = state; }
+
+Rect Sprite::getPictureRect() const {
+    // The untrimmed box is the content size; the trimmed picture sits in it
+    // shifted by the frame's offset (mirrored along with the picture).
+    Size box = frame_ ? frame_->getOriginalSize() : rect_.size;
+    float sx = 1, sy = 1;
+    if (stretch_ && box.width > 0 && box.height > 0) {
+        sx = getContentSize().width / box.width;
+        sy = getContentSize().height / box.height;
+    }
+    float ox = flippedX_ ? -offset_.x : offset_.x, oy = flippedY_ ? -offset_.y : offset_.y;
+    float x0 = ((box.width - rect_.size.width) / 2 + ox) * sx;
+    float y0 = ((box.height - rect_.size.height) / 2 + oy) * sy;
+    return Rect(x0, y0, rect_.size.width * sx, rect_.size.height * sy);
+}
+
+void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
+    Rect local = getPictureRect();
+    float x0 = local.getMinX(), y0 = local.getMinY(), x1 = local.getMaxX(), y1 = local.getMaxY();
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+
+    float tw = texture_ ? float(texture_->getPixelsWide()) : 1;
+    float th = texture_ ? float(texture_->getPixelsHigh()) : 1;
+    // Texture coordinates of bl, br, tl, tr of the picture.
+    Vec2 uv[4];
+    if (!rotated_) {
+        float u0 = rect_.origin.x / tw, u1 = (rect_.origin.x + rect_.size.width) / tw;
+        float vTop = rect_.origin.y / th, vBottom = (rect_.origin.y + rect_.size.height) / th;
+        uv[0] = {u0, vBottom};
+        uv[1] = {u1, vBottom};
+        uv[2] = {u0, vTop};
+        uv[3] = {u1, vTop};
+    } else {
+        // Stored turned 90° clockwise: the picture's left edge is the
+        // region's top edge.
+        float left = rect_.origin.x / tw, right = (rect_.origin.x + rect_.size.height) / tw;
+        float top = rect_.origin.y / th, bottom = (rect_.origin.y + rect_.size.width) / th;
+        uv[0] = {left, top};
+        uv[1] = {left, bottom};
+        uv[2] = {right, top};
+        uv[3] = {right, bottom};
+    }
+    if (flippedX_) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (flippedY_) {
+        std::swap(uv[0], uv[2]);
+        std::swap(uv[1], uv[3]);
+    }
+    const Color3B& c = getDisplayedColor();
+    uint8_t opacity = getDisplayedOpacity();
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0));
+        out[i].x = p.x;
+        out[i].y = p.y;
+        out[i].z = p.z;
+        out[i].u = uv[i].x;
+        out[i].v = uv[i].y;
+        setVertexColor(out[i], c, opacity);
+    }
+}
+
+void Sprite::draw(Renderer& renderer, const Mat4& transform) {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    Vertex quad[4];
+    computeQuad(transform, quad);
+    renderer.drawQuad(texture_, programState_.get(), blend_, quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class ProgramState;
+class SpriteFrame;
+class Texture2D;
+
+/// A textured rectangle: a whole texture, a part of one, or a sprite frame.
+/// Tinted by its displayed colour and opacity; a negative scale mirrors it.
+/// Anchor (0.5, 0.5); the content size is the picture's (untrimmed) size.
+/// Sprites that share a texture, blend mode and program state are drawn in
+/// one batch.
+class Sprite : public Node {
+public:
+    ENGINE_NODE_TYPE(Sprite)
+    /// An empty sprite (draws nothing until given a texture or frame).
+    static Sprite* create();
+    /// From a picture file through the texture cache; nullptr with a log
+    /// line when the file cannot be loaded.
+    static Sprite* create(const std::string& file);
+    static Sprite* create(const std::string& file, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    /// nullptr with a log line when the sprite-frame cache has no such frame.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+    ~Sprite() override;
+
+    bool initWithFile(const std::string& file);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    /// Changes the picture; the content size follows (a texture by file
+    /// keeps the whole texture). A missing file or frame logs and keeps the
+    /// old picture.
+    void setTexture(const std::string& file);
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+    void setTextureRect(const Rect& rect, bool rotated = false, const Size& untrimmedSize = {});
+    const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rotated_; }
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    /// True when the sprite shows this frame (same texture and rectangle).
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode getBlendMode() const { return blend_; }
+    /// A custom shader program state (shared by several sprites if wanted);
+    /// nullptr returns to the standard program.
+    void setProgramState(ProgramState* state);
+    ProgramState* getProgramState() const { return programState_.get(); }
+
+    /// Stretches the picture over the content size instead of keeping its
+    /// own size (widgets that are sized by layouts use it).
+    void setStretchToContentSize(bool stretch) { stretch_ = stretch; }
+
+    void draw(Renderer& renderer, const Mat4& transform) override;
+    /// Where the (possibly trimmed) picture lies in the node's space.
+    Rect getPictureRect() const;
+    /// The four corners in world space, as drawn (bl, br, tl, tr).
+    void computeQuad(const Mat4& transform, Vertex out[4]) const;
+
+private:
+    Texture2D* texture_ = nullptr;  // retained
+    RefPtr<SpriteFrame> frame_;
+    RefPtr<ProgramState> programState_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;  // of the trimmed rectangle's centre from the untrimmed centre
+    bool flippedX_ = false, flippedY_ = false;
+    bool stretch_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+    void assignTexture(Texture2D* texture);
+};
+
+}  // namespace engine
