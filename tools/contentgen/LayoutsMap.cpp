@@ -236,9 +236,19 @@ Layout cloudCover()
     struct C { const char* name; double x0, y, x1, s; };
     const C clouds[6] = {{"yun_l1", -500, 1100, 220, 2.4}, {"yun_r1", 1300, 800, 580, 2.6}, {"yun_l2", -500, 450, 200, 2.6},
                          {"yun_r2", 1300, 150, 600, 2.4}, {"yun_l3", -600, 1350, 300, 2.2}, {"yun_r3", 1400, 1300, 500, 2.2}};
+    // A white haze behind the clouds makes sure nothing shows through the
+    // gaps while the screen is covered (frame 90).
+    LNode haze = Panel("haze", kDesignW, kDesignH);
+    haze.set("bgColor", J::rgb(255, 255, 255)).set("bgOpacity", 255).opacity(0);
+    l.root.add(std::move(haze));
     for (const auto& c : clouds)
         l.root.add(Sprite(c.name, "CSBs/Common/mapCloud.png", c.x0, c.y).scale(c.s));
     Timeline& t = l.timeline;
+    t.key("haze", "opacity", 0, 0, "constant");
+    t.key("haze", "opacity", 55, 0, "sineIn");
+    t.key("haze", "opacity", 85, 255, "constant");
+    t.key("haze", "opacity", 95, 255, "sineOut");
+    t.key("haze", "opacity", 130, 0);
     for (const auto& c : clouds) {
         t.key(c.name, "position", 0, J::pair(c.x0, c.y), "constant");
         t.key(c.name, "position", 30, J::pair(c.x0, c.y), "sineOut");
