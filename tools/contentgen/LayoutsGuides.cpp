@@ -26,8 +26,8 @@ Layout page(const Guide& g)
     LNode show = Node("show", 400, 730);
     double n = static_cast<double>(g.pictures.size());
     for (size_t i = 0; i < g.pictures.size(); ++i) {
-        double x = (i - (n - 1) / 2) * 130;
-        show.add(Sprite("pic" + std::to_string(i), g.pictures[i], x, 0).scale(1.3));
+        double x = (i - (n - 1) / 2) * 160;
+        show.add(Sprite("pic" + std::to_string(i), g.pictures[i], x, 0).scale(n > 2 ? 1.7 : 2.0));
     }
     p.add(std::move(show));
     if (g.armature == 1)
