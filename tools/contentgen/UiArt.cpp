@@ -190,8 +190,16 @@ void addUiArt(Art& a)
     });
 
     // Captions.
-    captionPicture(a, "Release-Birds.png", 420, 90, "Release the Birds!", 0xFFFFFF, 0xFFE27A);
-    captionPicture(a, "releasebirds.png", 300, 120, "Free all birds", 0xFFF27A, 0xFF9A1F);
+    captionPicture(a, "Release-Birds.png", 640, 130, "Release the Birds!", 0xFFFFFF, 0xFFE27A);
+    captionPicture(a, "CSBs/Common/getWater.png", 640, 130, "Collect the Water!", 0xFFFFFF, 0xBFE8FF);
+    a.add("CSBs/Common/waterGoal.png", 400, 160, [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 6; ++i)
+            iconDrop(cr, 42 + i * 63, h / 2, 34);
+    });
+    a.add("releasebirds.png", 400, 160, [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 3; ++i)
+            iconBird(cr, 80 + i * 120, h / 2, 52, bubbleColour(i * 2).colour);
+    });
     captionPicture(a, "Youdidntgetenoughwater.png", 520, 80, "You didn't get enough water", 0xFFFFFF, 0xBFE8FF);
     captionPicture(a, "Youdidntreleaseenoughbirds.png", 520, 80, "You didn't release enough birds", 0xFFFFFF, 0xFFE0B0);
     captionPicture(a, "colorName.png", 360, 80, "Colour Ball", 0xFFFFFF, 0xFFD0F0);
