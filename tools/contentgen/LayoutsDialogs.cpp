@@ -227,10 +227,10 @@ Layout advertOffer()
     LNode p = screenPanel("Panel_1");
     LNode zhi = Sprite("zhi", "CSBs/Common/panelM.png", 400, 640);
     zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 340));
-    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 170, 460, 80));
+    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 205, 460, 80));
     zhi.add(ribbonTitle("top", 320, 610, "Try this!"));
     p.add(std::move(zhi));
-    p.add(pill("Button_3", "green", 400, 420, "Get it", 40));
+    p.add(pill("Button_3", "green", 400, 405, "Get it", 40));
     p.add(closeButton("guanbi", 680, 920));
     l.root.add(std::move(p));
     dialogMotion(l.timeline, "Panel_1", 55, 55, 80, 80, 100);
