@@ -210,12 +210,14 @@ private:
         return false;
     }
 
-    const rapidjson::Value* layoutRoot(const std::string& layout, const std::string& where)
+    // The layout's root node; when the file is missing the problem names
+    // what the manifest line asked of it.
+    const rapidjson::Value* layoutRoot(const std::string& layout, const std::string& where, const std::string& wanted)
     {
         const rapidjson::Document* doc = json(layout);
         if (!doc || !doc->HasMember("type") || !(*doc)["type"].IsString() ||
             std::string((*doc)["type"].GetString()) != "bubble.layout" || !doc->HasMember("root")) {
-            problem(where, "layout " + layout + " is missing or not a layout file");
+            problem(where, "layout " + layout + " is missing or not a layout file (asked for " + wanted + ")");
             return nullptr;
         }
         return &(*doc)["root"];
@@ -242,7 +244,7 @@ private:
 
     void checkNode(const std::string& layout, const std::string& path, const std::string& where)
     {
-        const rapidjson::Value* root = layoutRoot(layout, where);
+        const rapidjson::Value* root = layoutRoot(layout, where, "its child " + path);
         if (root && !findPath(*root, path))
             problem(where, "layout " + layout + " has no child " + path);
     }
@@ -267,7 +269,7 @@ private:
 
     void checkFrames(const std::string& layout, int first, int last, const std::string& where)
     {
-        if (!layoutRoot(layout, where))
+        if (!layoutRoot(layout, where, "frames " + std::to_string(first) + " to " + std::to_string(last)))
             return;
         const rapidjson::Document* doc = json(layout);
         if (!doc->HasMember("timeline") || timelineEnd((*doc)["timeline"]) < last || first < 0 || first > last)
@@ -277,7 +279,7 @@ private:
 
     void checkLayoutEvent(const std::string& layout, int frame, const std::string& name, const std::string& where)
     {
-        if (!layoutRoot(layout, where))
+        if (!layoutRoot(layout, where, "its frame event " + name))
             return;
         const rapidjson::Document* doc = json(layout);
         bool found = false;
@@ -292,7 +294,7 @@ private:
     // timeline animates.
     void checkLayout(const std::string& layout, const std::string& where)
     {
-        const rapidjson::Value* root = layoutRoot(layout, where);
+        const rapidjson::Value* root = layoutRoot(layout, where, "the whole file");
         if (!root)
             return;
         walkRefs(*root, layout, where);
