@@ -41,11 +41,11 @@ Layout targetBanner(const std::string& path, bool water)
     if (water) {
         for (int i = 0; i < 6; ++i)
             b.add(Sprite("drop" + std::to_string(i), "water.png", 180 + i * 80, 140));
-        b.add(label("text", "Clear the top row to catch 6 drops", 30, 380, 60));
+        b.add(whiteLabel("text", "Clear the top row to catch 6 drops", 32, 380, 62));
     } else {
         for (int i = 0; i < 3; ++i)
             b.add(Sprite("bird" + std::to_string(i), "birdIcon.png", 260 + i * 120, 145).scale(1.2));
-        b.add(label("text", "Burst the bubbles around every bird", 30, 380, 60));
+        b.add(whiteLabel("text", "Burst the bubbles around every bird", 32, 380, 62));
     }
     l.root.add(std::move(b));
     Timeline& t = l.timeline;
