@@ -303,7 +303,7 @@ Layout rating()
     Layout l = make("CSBs/pinxing.csb");
     LNode p = screenPanel("Panel_1");
     p.add(card("CSBs/Common/panelS.png", 640, ""));
-    p.add(ribbonTitle("ribbon", 400, 860, "Enjoying the game?"));
+    p.add(ribbonTitle("ribbon", 400, 860, "Like the game?"));
     for (int i = 0; i < 5; ++i)
         p.add(Sprite("star" + std::to_string(i), "CSBs/levelButtons/star.png", 240 + i * 80, 700).scale(1.4));
     p.add(label("text", "Tell us with a rating!", 30, 400, 610));
