@@ -74,7 +74,7 @@ Layout winLayer()
     p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 880));
     LNode p1 = Panel("Panel_1", kDesignW, 700);
     p1.add(Sprite("winbg_1", "CSBs/Common/plate.png", 400, 520).scale(0.8));
-    p1.add(label("scoreCaption", "Score", 34, 400, 590));
+    p1.add(label("scoreCaption", "Score", 34, 400, 628));
     p1.add(pill("Button_4", "green", 400, 380, "Continue", 46));
     p2.add(std::move(p1));
     l.root.add(std::move(p2));
