@@ -166,6 +166,10 @@ public:
     void colorChange();
     void bombChange();
     void vineChange();
+    /// The three prop slots of the bottom bar.
+    void buildPropSlots();
+    /// Shows the owned count of prop slot i (0 colour ball, 1 bomb, 2 vine).
+    void showPropCount(int i);
     /// Where star mark i (0..2) sits on the top bar.
     engine::Vec2 starMarkPosition(int i) const;
     /// The word picture and sound of a praise level; none for 0.
