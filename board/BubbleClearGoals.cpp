@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/DrawNode.h"
 #include "level_ui/StepLayer.h"
+#include "platform/SDKUtil.h"
 #include "level_ui/WinLayer.h"
 #include "rewards/SetLayer.h"
 
@@ -285,6 +286,5 @@ void BubbleClear::openOutOfMoves() {
     std::string goalText = progressLabel ? CellArt::labelText(progressLabel) : std::string();
     StepLayer* dialog = StepLayer::createWithType(goalType, goalText);
     dialogParent()->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
-    // The advert side is asked to have interstitial 3 ready (advert bridge).
-    engine::log("loadInterstitial %d", 3);
+    SDKUtil::getInstance()->loadInterstitial(INTERS_LEAVE_LEVEL);
 }

@@ -46,17 +46,17 @@ public:
     }
 
     void add(engine::Node* node, engine::Vec2 velocity) {
-        if (Body* body = find(node)) {
-            *body = Body{body->node, velocity};
-            return;
-        }
         if (bodies_.capacity() == 0) {
             // A full board's worth, so the hanging check of a large board
             // does not grow the lists cell by cell.
             bodies_.reserve(4096);
             index_.reserve(4096);
         }
-        index_[node] = bodies_.size();
+        auto [it, added] = index_.try_emplace(node, bodies_.size());
+        if (!added) {
+            bodies_[it->second] = Body{bodies_[it->second].node, velocity};
+            return;
+        }
         bodies_.push_back(Body{node, velocity});
         keepStepping();
     }
