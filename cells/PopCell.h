@@ -44,6 +44,8 @@ public:
     void removeNail();
     void removeEgg();
     void hideBatWait();
+    /// A bursting cell gives back the idle effects it holds.
+    void endIdleEffects();
     /// A stone's shattering when it bursts.
     void stoneBurst();
     /// The pooled effect attached under this tag, if any.

@@ -36,6 +36,7 @@ float burstStay(const PopCell& cell) {
 void PopCell::clearBubble() {
     if (isCleared) return;
     isCleared = true;
+    endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
     if (scoreLabel) {
@@ -70,6 +71,7 @@ void PopCell::clearBubble() {
 void PopCell::noVoiceClear() {
     if (isCleared) return;
     isCleared = true;
+    endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
     if (scoreLabel) {

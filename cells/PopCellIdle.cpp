@@ -149,3 +149,18 @@ void PopCell::hideBatWait() {
     show(batSprite, true);
     batWaiting = false;
 }
+
+void PopCell::endIdleEffects() {
+    // The pictures stay as they are: the burst hides what it hides.
+    auto end = [this](bool& flag, int tag) {
+        if (!flag) return;
+        CellEffects::release(this, tag);
+        flag = false;
+    };
+    end(popWaiting, kPopTag);
+    end(radialWaiting, kRadialTag);
+    end(spiritWaiting, kSpiritTag);
+    end(batWaiting, kBatTag);
+    if (!iceBreaking) end(iceWaiting, kIceTag);
+    end(eggWaiting, kEggTag);
+}

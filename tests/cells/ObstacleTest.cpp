@@ -388,4 +388,19 @@ TEST_F(ObstacleTest, VisibilityPassStartsAndStopsTheLastingIdles) {
     EXPECT_TRUE(at(0, 1)->nailSprite->isVisible());
 }
 
+TEST_F(ObstacleTest, ABurstGivesItsIdleEffectsBack) {
+    // Otherwise the pool would keep them in use for good and make new ones.
+    layout({"1P7"}, {{0, 0, "spirit"}});
+    at(0, 0)->doSpiritWait();
+    at(0, 1)->doPopWait();
+    at(0, 2)->doRadialWait();
+    std::vector<Animations*> idles = {effect(at(0, 0), 894), effect(at(0, 1), 888), effect(at(0, 2), 892)};
+    for (int c = 0; c < 3; ++c) {
+        ASSERT_NE(idles[c], nullptr) << c;
+        at(0, c)->clearBubble();
+        EXPECT_FALSE(idles[c]->inUse) << c;
+        EXPECT_EQ(idles[c]->getParent(), nullptr) << c;
+    }
+}
+
 }  // namespace
