@@ -77,7 +77,12 @@ public:
 
 private:
     void keepStepping() {
-        engine::Scheduler& scheduler = engine::Director::getInstance().getScheduler();
+        // Once a frame is enough to see whether the timer is still there (a
+        // director that ended drops every timer).
+        engine::Director& director = engine::Director::getInstance();
+        if (checkedFrame_ == director.getTotalFrames() + 1) return;
+        checkedFrame_ = director.getTotalFrames() + 1;
+        engine::Scheduler& scheduler = director.getScheduler();
         if (scheduler.isScheduled(this, kKey)) return;
         scheduler.schedule(this, nullptr, [this](float dt) { step(dt); }, 0, engine::Scheduler::kRepeatForever, 0, kKey);
     }
@@ -101,6 +106,7 @@ private:
     static constexpr const char* kKey = "fallingBodies";
     std::vector<Body> bodies_;
     std::unordered_map<const engine::Node*, size_t> index_;
+    uint64_t checkedFrame_ = 0;  // frame count + 1 of the last check, 0 for none
 };
 
 }  // namespace

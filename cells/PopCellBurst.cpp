@@ -31,6 +31,16 @@ float burstStay(const PopCell& cell) {
     }
 }
 
+/// The score pop-up rises a little, shrinks and goes.
+void popScore(engine::Node* label, int32_t points) {
+    if (!label) return;
+    CellArt::setLabelText(label, std::to_string(points));
+    label->setVisible(true);
+    label->runAction(engine::Spawn::create(
+        {engine::MoveBy::create(0.9f, {0, 10}),
+         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.2f, 0.5f), engine::Hide::create()})}));
+}
+
 }  // namespace
 
 void PopCell::clearBubble() {
@@ -39,10 +49,7 @@ void PopCell::clearBubble() {
     endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-    }
+    popScore(scoreLabel, points);
     if (board) board->addScore(points);
 
     if (hasCloud) removeCloud();
@@ -74,10 +81,7 @@ void PopCell::noVoiceClear() {
     endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-    }
+    popScore(scoreLabel, points);
     if (board) board->addScore(points);
     if (hasCloud) removeCloud();
     hasNail = hasIce = hasSpirit = hasBat = false;
