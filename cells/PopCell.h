@@ -44,6 +44,8 @@ public:
     void removeNail();
     void removeEgg();
     void hideBatWait();
+    /// Recounts the water of the water goal after a cell changed.
+    static void waterNumber();
     /// A bursting cell gives back the idle effects it holds.
     void endIdleEffects();
     /// A stone's shattering when it bursts.

@@ -48,11 +48,13 @@ void after(PopCell* cell, float seconds, std::function<void()> work) {
 BubbleClear* runningBoard() { return AnimationPool::getInstance()->board; }
 
 /// The water goal counts what is left on the board when cells change.
-void refreshWater() {
-    if (BubbleClear* board = runningBoard()) board->waterN();
-}
+void refreshWater() { PopCell::waterNumber(); }
 
 }  // namespace
+
+// The water itself (its drops, the count and the goal) comes with the
+// roaming specials; until then there is nothing to recount.
+void PopCell::waterNumber() {}
 
 Animations* PopCell::attachedEffect(int tag) const {
     return dynamic_cast<Animations*>(getChildByTag(tag));
