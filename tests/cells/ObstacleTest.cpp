@@ -35,6 +35,32 @@ protected:
     }
 };
 
+using PoolRuleTest = ObstacleTest;
+
+TEST_F(PoolRuleTest, FreeOnlyAndOnceUseLeaveTheListAlone) {
+    AnimationPool* pool = AnimationPool::getInstance();
+    exhaust(GAME_EFF_EGG);
+    size_t listed = pool->effects.size();
+    EXPECT_EQ(pool->getFreeAnimations(GAME_EFF_EGG), nullptr);
+    EXPECT_EQ(pool->effects.size(), listed);
+
+    engine::RefPtr<Animations> once(pool->makeOnce(GAME_EFF_EGG));
+    ASSERT_TRUE(once);
+    EXPECT_TRUE(once->inUse);
+    EXPECT_EQ(pool->effects.size(), listed);
+    layout({"1"});
+    at(0, 0)->addChild(once.get());
+    engine::AutoreleasePool::getInstance().drain();
+    // Held by its parent and this test only: nothing keeps it once both let go.
+    EXPECT_EQ(once->getReferenceCount(), 2);
+
+    pool->preCreate(GAME_EFF_EGG, 1);
+    Animations* free = pool->getFreeAnimations(GAME_EFF_EGG);
+    ASSERT_NE(free, nullptr);
+    EXPECT_TRUE(free->inUse);
+    EXPECT_EQ(pool->getFreeAnimations(GAME_EFF_EGG), nullptr);
+}
+
 TEST_F(ObstacleTest, IcedColourBubbleNextToABurstLosesItsIceAndStays) {
     // A group of three 1s bursts beside an iced 1, which never joins it.
     layout({"110100000000"}, {{0, 3, "ice"}});
@@ -270,7 +296,7 @@ TEST_F(ObstacleTest, CloudBlowsAwayBesideTheShot) {
 }
 
 
-TEST_F(ObstacleTest, PoolWithNoFreeEffectOfTheKind) {
+TEST_F(PoolRuleTest, EachUserWhenNoEffectOfItsKindIsFree) {
     enum Rule { Skips, MakesKept, MakesOnce };
     struct Case {
         const char* name;
@@ -327,7 +353,7 @@ TEST_F(ObstacleTest, PoolWithNoFreeEffectOfTheKind) {
     }
 }
 
-TEST_F(ObstacleTest, IdleEffectsTakeAFreeOneAndGiveItBack) {
+TEST_F(PoolRuleTest, IdleEffectsTakeAFreeOneAndGiveItBack) {
     // With one free of each kind the idles take it at their own z-order; the
     // short ones give it back after a second, the lasting ones when hidden.
     layout({"1e1"}, {{0, 0, "ice"}, {0, 2, "nail"}});
