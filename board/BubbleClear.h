@@ -160,6 +160,11 @@ public:
     // --- heads-up display and obstacles -------------------------------------------
     /// Creates the combo thermometer and the free-bomb armature.
     void Thermometer();
+    /// Sets off a special reached by an explosion or the shot: an iced one
+    /// loses its ice first.
+    void doAction(PopCell* cell);
+    /// A bomb's blast of radius one.
+    void doBomb(PopCell* cell);
     /// Breaks an egg next to the shot.
     void doEgg(PopCell* cell);
     /// The prop counts changed (a reward or a purchase): the slots show them anew.

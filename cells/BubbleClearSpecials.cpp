@@ -22,7 +22,6 @@ bool soundOn() { return engine::KeyValueStore::getInstance().getBoolForKey("soun
 // the landing step's order, once they have their behaviour.
 void BubbleClear::getMissilePlace(PopCell*) {}
 void BubbleClear::findVine(engine::Vec2) {}
-void BubbleClear::findBomb(engine::Vec2) {}
 void BubbleClear::findPinecone(PopCell*) {}
 void BubbleClear::findSpiritHouse(PopCell*) {}
 void BubbleClear::findBaoZhu(PopCell*) {}

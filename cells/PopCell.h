@@ -46,6 +46,8 @@ public:
     void hideBatWait();
     /// Recounts the water of the water goal after a cell changed.
     static void waterNumber();
+    /// A bomb's own burst.
+    void doBomb();
     /// A bursting cell gives back the idle effects it holds.
     void endIdleEffects();
     /// A stone's shattering when it bursts.

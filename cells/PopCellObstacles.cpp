@@ -124,13 +124,7 @@ void PopCell::removeDouble() {
 
     BubbleClear* board = runningBoard();
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-        scoreLabel->runAction(engine::MoveBy::create(0.9f, {0, 10}));
-        scoreLabel->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.2f, 0.5f), engine::Hide::create()}));
-    }
+    CellEffects::popScore(scoreLabel, points);
     if (board) board->addScore(points);
 
     if (hasCloud) removeCloud();
@@ -185,11 +179,10 @@ void PopCell::removeEgg() {
         // The bat flies off with the shell.
         if (batSprite) batSprite->setVisible(false);
     }
-    after(this, 1.f, [this] {
+    runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
         CellEffects::release(this, kEggTag);
         hasBurstEffect = false;
-        removeFromParent();
-    });
+    }), engine::RemoveSelf::create()}));
 }
 
 void PopCell::doChange(char colour) {
