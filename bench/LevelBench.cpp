@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "board/BubbleClear.h"
 #include "cells/AnimationPool.h"
 #include "engine/base/FileUtils.h"
@@ -202,6 +208,9 @@ void BM_LevelTurnByRows(benchmark::State& state) {
         burst = turn.outcome.burst;
         dropped = turn.outcome.dropped;
 
+        // Under callgrind --collect-atstart=no only the turns are counted,
+        // for an instruction count that is the same on every run.
+        CALLGRIND_TOGGLE_COLLECT;
         double t0 = cpuSeconds();
         bot::LevelBot::shoot(*board, turn);
         int n = 0;
@@ -213,6 +222,7 @@ void BM_LevelTurnByRows(benchmark::State& state) {
             worst = std::max(worst, cpuSeconds() - f0);
         }
         double spent = cpuSeconds() - t0;
+        CALLGRIND_TOGGLE_COLLECT;
         state.SetIterationTime(spent);
         turnMs += spent * 1e3;
         turnFrames = n;

@@ -148,6 +148,14 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 }
             }
             if (p.kind == kFreeBomb) ++result.freeBombs;
+            if (settings_.trace) {
+                std::fprintf(settings_.trace,
+                             "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d): burst %d, dropped %d, birds %d, "
+                             "water %+d, value %.2f\n",
+                             result.turns + 1, board->movesLeft, p.kind, p.swapFirst ? " (swapped)" : "",
+                             p.aim.degrees, p.aim.landing.row, p.aim.landing.col, p.outcome.burst, p.outcome.dropped,
+                             p.outcome.birdsFreed, p.outcome.waterGained, p.value);
+            }
             if (shoot(*board, p)) {
                 ++result.turns;
                 if (board->landingMarker &&
@@ -168,6 +176,19 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
     }
 
     BubbleClear* board = runningBoard();
+    if (board && settings_.trace && board->cellLayer) {
+        GridModel end = GridModel::fromBoard(*board);
+        std::fprintf(settings_.trace, "end of play: %s, %d/%d, grid:\n", board->won ? "won" : "not won",
+                     board->collected, board->target);
+        for (int r = 0; r <= end.lowestRow(); ++r) {
+            std::string row;
+            for (int c = 0; c < GridModel::kCols; ++c) {
+                const ModelCell& m = end.at(r, c);
+                row += m.empty() ? '.' : m.isBird ? static_cast<char>(m.kind + 16) : m.hasIce ? '*' : m.kind;
+            }
+            std::fprintf(settings_.trace, "  %3d %s\n", r, row.c_str());
+        }
+    }
     if (board) {
         result.won = board->won;
         result.collected = board->collected;
@@ -185,10 +206,13 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
         if (runningBoard() == board) {
             result.score = board->score;
             for (int s = 0; s < 3; ++s) result.starScores[s] = board->starScores[s];
+            // Stars are earned by a win only; a won level has at least one.
             result.stars = 0;
-            for (int s = 0; s < 3; ++s)
-                if (result.score >= board->starScores[s]) result.stars = s + 1;
-            if (result.won && result.stars == 0) result.stars = 1;
+            if (result.won) {
+                for (int s = 0; s < 3; ++s)
+                    if (result.score >= board->starScores[s]) result.stars = s + 1;
+                result.stars = std::max(result.stars, 1);
+            }
         }
     }
     result.virtualSeconds = static_cast<double>(frames) / kFramesPerSecond;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@ struct BotSettings {
     /// Virtual seconds a level may take before the run counts as stuck;
     /// 0 lets the bot allow a generous time per step of the level.
     double maxSeconds = 0;
+    /// When set, one line per turn (the aim, the landing and what the model
+    /// expects of it) and the grid at the end go here.
+    std::FILE* trace = nullptr;
 };
 
 /// The shot the bot chose for a turn.

@@ -85,7 +85,7 @@ std::vector<LevelSummary> summarise(const std::vector<bot::BotResult>& results) 
 }
 
 bool writeReport(const std::string& dir, const std::vector<bot::BotResult>& results,
-                 const std::vector<LevelSummary>& levels, const std::string& command, double wallSeconds,
+                 const std::vector<LevelSummary>& levels, const std::string& command, const std::string& note, double wallSeconds,
                  int jobs, std::string& error) {
     std::ostringstream csv;
     csv << "level,section,goal,runs,wins,win_rate,steps_budget,median_steps_used,mean_steps_left,"
@@ -156,6 +156,7 @@ bool writeReport(const std::string& dir, const std::vector<bot::BotResult>& resu
                   levels.size(), totalRuns, totalWins, totalRuns ? 100.0 * totalWins / totalRuns : 0.0, wallSeconds,
                   jobs, static_cast<size_t>(passing), levels.size(), mispredicted, stuck, errors);
     md << head;
+    if (!note.empty()) md << note << "\n\n";
     md << "Files: `levels.csv` (one row per level), `runs.csv` (one row per run), `chart.png` (win rate and "
           "steps used per level), `stars-adjustments.txt` (proposed thresholds for the level generator).\n\n";
     md << "## By section\n\n| section | levels | bird levels | water levels | runs | win rate | levels below 50 % |\n"

@@ -40,7 +40,7 @@ std::vector<LevelSummary> summarise(const std::vector<bot::BotResult>& results);
 /// generator's adjustments file) and chart.png. False with a reason when a
 /// file cannot be written.
 bool writeReport(const std::string& dir, const std::vector<bot::BotResult>& results,
-                 const std::vector<LevelSummary>& levels, const std::string& command, double wallSeconds,
+                 const std::vector<LevelSummary>& levels, const std::string& command, const std::string& note, double wallSeconds,
                  int jobs, std::string& error);
 
 /// The chart: win rate and steps used per level.

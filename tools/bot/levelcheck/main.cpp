@@ -38,14 +38,18 @@ struct Settings {
     std::vector<std::string> contentDirs;
     double timeout = 300;
     bool verbose = false;
+    bool trace = false;
+    std::string note;
 };
 
 const char* kUsage =
     "usage: levelcheck [--levels 1-280] [--seeds N] [--first-seed S] [--jobs J] [--out DIR]\n"
-    "                  [--content DIR]... [--timeout SECONDS] [--verbose]\n"
+    "                  [--content DIR]... [--timeout SECONDS] [--note TEXT] [--verbose] [--trace]\n"
     "Plays each level with seeds S..S+N-1 through the level bot and writes DIR/summary.md,\n"
     "DIR/levels.csv, DIR/runs.csv, DIR/chart.png and DIR/stars-adjustments.txt.\n"
-    "--levels takes numbers and ranges joined by commas (\"1-40,81,120-125\").\n";
+    "--levels takes numbers and ranges joined by commas (\"1-40,81,120-125\").\n"
+    "--note adds a paragraph to the summary; --verbose shows the game's log, --trace each\n"
+    "turn of the bot and the grid at the end (best with one level and one seed).\n";
 
 bool parseLevels(const std::string& spec, std::vector<int>& out) {
     size_t i = 0;
@@ -82,6 +86,10 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
         std::string v;
         if (a == "--verbose") {
             s.verbose = true;
+        } else if (a == "--trace") {
+            s.trace = true;
+        } else if (a == "--note") {
+            if (!value(s.note)) return false;
         } else if (a == "--levels") {
             if (!value(v)) return false;
             s.levels.clear();
@@ -118,7 +126,7 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
 
 /// The child's side: one level, one seed, one JSON line into the pipe.
 [[noreturn]] void runChild(const Job& job, const Settings& s, int fd) {
-    if (!s.verbose) {
+    if (!s.verbose && !s.trace) {
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDERR_FILENO);
     }
@@ -126,7 +134,9 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
     {
         bot::LocalStage stage(s.contentDirs);
         stage.enterLevel(job.level, job.seed);
-        bot::LevelBot player;
+        bot::BotSettings settings;
+        if (s.trace) settings.trace = stderr;
+        bot::LevelBot player(settings);
         bot::BotResult r = player.play([&stage] { stage.frame(); });
         r.level = job.level;
         r.seed = job.seed;
@@ -284,7 +294,7 @@ int main(int argc, char** argv) {
         return a.level != b.level ? a.level < b.level : a.seed < b.seed;
     });
     std::vector<levelcheck::LevelSummary> levels = levelcheck::summarise(results);
-    if (!levelcheck::writeReport(s.out, results, levels, command, wall, s.jobs, error)) {
+    if (!levelcheck::writeReport(s.out, results, levels, command, s.note, wall, s.jobs, error)) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
         return 1;
     }
