@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
     std::sort(results.begin(), results.end(), [](const bot::BotResult& a, const bot::BotResult& b) {
         return a.level != b.level ? a.level < b.level : a.seed < b.seed;
     });
-    std::vector<levelcheck::LevelSummary> levels = levelcheck::summarise(results);
+    std::vector<levelcheck::LevelSummary> levels = bot::summarise(results);
     if (!levelcheck::writeReport(s.out, results, levels, command, s.note, wall, s.jobs, error)) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
         return 1;
