@@ -7,9 +7,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
@@ -55,18 +54,33 @@ BubbleClear* fullBoard(engine::Scene* scene) {
     return board;
 }
 
-/// Lands the shot as the flight's end does and runs frames until the turn
-/// has been judged. Returns the CPU seconds of the landing plus every frame,
-/// and the longest single frame.
+/// What one turn cost. The engine's own part of a frame (visiting 7200
+/// nodes on the null renderer) is the median of quiet frames of the same
+/// board just before the shot; what a frame of the turn costs above it is
+/// the turn's logic, the ripple of every cell included.
 struct TurnFigures {
-    double total = 0;
-    double worstFrame = 0;
+    double total = 0;       // landing plus every frame up to the judgement
+    double logic = 0;       // the same without the engine's part
+    double engineFrame = 0;
+    double worstFrame = 0;  // the landing's frame counted with its engine part
     int frames = 0;
 };
 
-TurnFigures playTurn(BubbleClear* board, bool shoot) {
+double medianQuietFrame(int count) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        double a = cpuSeconds();
+        engine::Director::getInstance().mainLoop(kFrame);
+        times.push_back(cpuSeconds() - a);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+TurnFigures playTurn(BubbleClear* board) {
     engine::Director& director = engine::Director::getInstance();
     TurnFigures f;
+    f.engineFrame = medianQuietFrame(15);
     PopCell* launcher = PopCell::createWithType('2', -1, -1);
     board->addChild(launcher, 998);
     if (board->currentBubble) board->currentBubble->removeFromParent();
@@ -76,24 +90,29 @@ TurnFigures playTurn(BubbleClear* board, bool shoot) {
     board->turnRunning = true;
     board->setOverTime(0.5f);
     engine::RefPtr<PopCell> next(board->nextBubble);
+
+    // The landing runs inside a frame of the flight's end.
     double t0 = cpuSeconds();
-    if (shoot) board->shootLanding();
-    double t1 = cpuSeconds();
-    if (getenv("TURN_DEBUG")) fprintf(stderr, "landing %.3f ms\n", (t1 - t0) * 1e3);
-    f.total += t1 - t0;
-    f.worstFrame = t1 - t0;
-    // A quiet board is run for as many frames as the shot's turn took, for
-    // the engine's own cost of the frames.
-    for (int i = 0; i < 240 && (shoot ? board->nextBubble == next.get() : f.frames < 60); ++i) {
+    board->shootLanding();
+    double landing = cpuSeconds() - t0;
+    f.total = f.logic = landing;
+    f.worstFrame = landing + f.engineFrame;
+    // The turn ends at the judgement, which refills the launcher.
+    for (int i = 0; i < 240 && board->nextBubble == next.get(); ++i) {
         double a = cpuSeconds();
         director.mainLoop(kFrame);
-        double b = cpuSeconds();
-        f.total += b - a;
-        f.worstFrame = std::max(f.worstFrame, b - a);
+        double frame = cpuSeconds() - a;
+        f.total += frame;
+        f.logic += std::max(0.0, frame - f.engineFrame);
+        f.worstFrame = std::max(f.worstFrame, frame);
         ++f.frames;
-        if (getenv("TURN_DEBUG")) fprintf(stderr, "frame %d %.3f ms run=%d ot=%.3f low=%d\n", f.frames, (b - a) * 1e3, board->turnRunning, board->overTime, board->cellLayer->lowestOccupiedRow());
     }
     return f;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_TurnWorstFullBoard(benchmark::State& state) {
@@ -102,7 +121,7 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
     director.setRenderer(&renderer);
     director.setFrameSize(engine::Size(800, 1280));
     engine::seedRandom(1);
-    // Arg 1: the level's physics scene, where falling cells get Box2D bodies.
+    // Arg 1: in the level's physics scene, as the game runs it.
     const bool physics = state.range(0) != 0;
     auto oneBoard = [&]() {
         engine::Scene* scene = physics ? CellArt::physicsScene(0, -980) : engine::Scene::create();
@@ -119,53 +138,39 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
         AnimationPool::getInstance()->releaseAll();
     };
     // One turn first, untimed: the figures are those of a warm process.
-    playTurn(oneBoard(), true);
+    playTurn(oneBoard());
     endBoard();
 
-    double total = 0, worst = 0, quiet = 0;
-    std::vector<double> worstFrames;
-    int frames = 0, runs = 0;
+    std::vector<double> totals, logics, worstFrames, engineFrames;
+    int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BubbleClear* board = oneBoard();
         state.ResumeTiming();
-
-        TurnFigures f = playTurn(board, true);
-
+        TurnFigures f = playTurn(board);
         state.PauseTiming();
         if (board->cellLayer->lowestOccupiedRow() != 0) state.SkipWithError("the board did not drop");
-        total += f.total;
-        worst = std::max(worst, f.worstFrame);
+        totals.push_back(f.total);
+        logics.push_back(f.logic);
         worstFrames.push_back(f.worstFrame);
+        engineFrames.push_back(f.engineFrame);
         frames = f.frames;
-        ++runs;
-        endBoard();
-
-        // The same number of frames on the same board without the shot.
-        board = oneBoard();
-        TurnFigures q;
-        for (int i = 0; i < frames; ++i) {
-            double a = cpuSeconds();
-            director.mainLoop(kFrame);
-            q.total += cpuSeconds() - a;
-        }
-        quiet += q.total;
         endBoard();
         state.ResumeTiming();
     }
-    state.counters["turn_ms"] = total / runs * 1e3;
-    state.counters["quiet_frames_ms"] = quiet / runs * 1e3;
-    state.counters["logic_ms"] = (total - quiet) / runs * 1e3;
-    state.counters["worst_frame_ms"] = worst * 1e3;
-    std::sort(worstFrames.begin(), worstFrames.end());
-    state.counters["median_worst_frame_ms"] = worstFrames[worstFrames.size() / 2] * 1e3;
+    // The machine is shared with other work: medians say more than means.
+    state.counters["turn_ms"] = median(totals) * 1e3;
+    state.counters["logic_ms"] = median(logics) * 1e3;
+    state.counters["worst_frame_ms"] = median(worstFrames) * 1e3;
+    state.counters["max_worst_frame_ms"] = *std::max_element(worstFrames.begin(), worstFrames.end()) * 1e3;
+    state.counters["engine_frame_ms"] = median(engineFrames) * 1e3;
     state.counters["frames"] = frames;
     director.setRenderer(nullptr);
 }
 
 }  // namespace
 
-BENCHMARK(BM_TurnWorstFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TurnWorstFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 namespace {
 

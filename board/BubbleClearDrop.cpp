@@ -78,8 +78,11 @@ void BubbleClear::findBubbleToDrop() {
                 body.mass = 1.f;
                 body.category = 1;
                 body.collisionMask = 4;
-                int u = engine::randomInt(0, 400);
-                int v = engine::randomInt(0, 200);
+                // u in 0..400 and v in 0..200, uniform and independent, from
+                // one draw over all their pairs: a full board lets thousands
+                // of cells fall in one frame.
+                int pair = engine::randomInt(0, 401 * 201 - 1);
+                int u = pair % 401, v = pair / 401;
                 body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
                 FallingBody::add(cell, body);
                 if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);

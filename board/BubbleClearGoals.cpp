@@ -14,7 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/DrawNode.h"
 #include "level_ui/StepLayer.h"
+#include "platform/SDKUtil.h"
 #include "level_ui/WinLayer.h"
 #include "rewards/SetLayer.h"
 
@@ -166,10 +168,11 @@ void BubbleClear::colouredRibbon(engine::Vec2 origin, double angleA, double angl
             std::vector<engine::Vec2> corners;
             float a1 = a(), b1 = b(), a2 = a(), b2 = b(), a3 = a(), b3 = b(), a4 = a(), b4 = b();
             corners = {{a1, b1}, {-a2, b2}, {-a3, -b3}, {a4, -b4}};
-            int red = engine::randomInt(0, 255), green = engine::randomInt(0, 255), blue = engine::randomInt(0, 255);
-            engine::Node* piece = CellArt::colourLayer(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                                                       static_cast<unsigned char>(blue), 255);
-            piece->setColor({static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)});
+            float red = engine::randomInt(0, 255) / 255.f, green = engine::randomInt(0, 255) / 255.f,
+                  blue = engine::randomInt(0, 255) / 255.f;
+            engine::Color4F colour{red, green, blue, 1.f};
+            engine::DrawNode* piece = engine::DrawNode::create();
+            piece->drawPolygon(corners, colour, 0.f, colour);
             piece->setPosition(origin);
             addChild(piece, 91001);
             FallingBodyDef body;
@@ -283,6 +286,5 @@ void BubbleClear::openOutOfMoves() {
     std::string goalText = progressLabel ? CellArt::labelText(progressLabel) : std::string();
     StepLayer* dialog = StepLayer::createWithType(goalType, goalText);
     dialogParent()->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
-    // The advert side is asked to have interstitial 3 ready (advert bridge).
-    engine::log("loadInterstitial %d", 3);
+    SDKUtil::getInstance()->loadInterstitial(INTERS_LEAVE_LEVEL);
 }

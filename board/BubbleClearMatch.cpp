@@ -152,6 +152,10 @@ void BubbleClear::matchBubbleRemoveOrder(PopCell* p) {
 void BubbleClear::matchClearNumber(PopCell* cell) {
     if (!cell) return;
     for (PopCell* n : getNear6Pop(cell)) {
+        // The re-match only asks whether a group has fewer than three cells:
+        // counting stops there, which keeps a large group from being walked
+        // once for each of its cells.
+        if (matchCount >= 3) return;
         if (!matches(cell, n)) continue;
         ++matchCount;
         cell->visited = true;

@@ -5,6 +5,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
+#include "progress/CommonTool.h"
 
 // The next-bubble box and the moves button: both swap the launcher's two
 // bubbles when released.
@@ -63,11 +64,13 @@ void BubbleClear::changeBallUI() {
         listener->onTouchBegan = [this, button](engine::Touch* t, void*) {
             if (!onButton(button, t->getLocation())) return false;
             if (movesButton) movesButton->setScale(1.f);
-            button->runAction(engine::ScaleTo::create(0.1f, 0.9f));
+            button->runAction(CommonTool::ButtonTouchBeginAction());
+            CommonTool::buttonPress();
             return true;
         };
         listener->onTouchEnded = [this, button](engine::Touch*, void*) {
-            button->runAction(engine::ScaleTo::create(0.1f, 1.f));
+            button->runAction(CommonTool::ButtonTouchEndAction());
+            CommonTool::buttonUp();
             swapBubbles();
         };
         engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, button);

@@ -7,7 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
+#include "platform/SDKUtil.h"
 
 // The turn cycle: the settle timer waits for the time every effect asked
 // for, runs the late steps, and the judgement then counts the goal and the
@@ -31,7 +31,11 @@ void BubbleClear::updateOverAtion(float dt) {
     overTime = 0;
     if (colourChangePending) changeColorMatch();
     findBubbleToDrop();
-    if (overTime > 0) return;
+    if (overTime > 0) {
+        // Someone asked for more time (a re-match, a bat): wait for it.
+        turnRunning = true;
+        return;
+    }
     if (!endTurn()) {
         overAction();
         return;
@@ -49,19 +53,18 @@ bool BubbleClear::endTurn() {
     if (!cellLayer) return false;
     float h = geometry().H;
     float layerY = cellLayer->getPositionY();
-    // The turns move cells between slots: decide who acts before anyone does.
-    std::vector<PopCell*> turntables, rockets;
-    for (auto& row : cellLayer->grid) {
-        for (PopCell* cell : row) {
-            if (!cell || cell->getPositionY() + layerY > h) continue;
-            if (cell->kind == 'R') turntables.push_back(cell);
-            else if (cell->isRadial) rockets.push_back(cell);
-        }
+    // A turntable moves cells between slots: who acts is decided before
+    // anyone does, so each acts once, in reading order.
+    std::vector<PopCell*> actors;
+    for (auto& row : cellLayer->grid)
+        for (PopCell* cell : row)
+            if (cell && cell->getPositionY() + layerY <= h && (cell->kind == 'R' || cell->isRadial)) actors.push_back(cell);
+    for (PopCell* cell : actors) {
+        if (cell->kind == 'R') turntableAction(cell);
+        else cell->radialTurn();
     }
-    for (PopCell* cell : turntables) turntableAction(cell);
-    for (PopCell* cell : rockets) cell->radialTurn();
     haveCellType(nullptr);
-    return !turntables.empty() || !rockets.empty();
+    return !actors.empty();
 }
 
 bool BubbleClear::haveCellType(PopCell* cell) {
@@ -112,9 +115,9 @@ void BubbleClear::overAction() {
             if (const char* booster = takeBooster()) {
                 backingPropShowUI(false);
                 inputEnabled = true;
-                // Analytics ("use", booster) and the daily task of the
-                // booster go through the SDK bridge and the task system.
-                engine::log("prop used: %s", booster);
+                SDKUtil::getInstance()->addUserEvent("use", booster);
+                // The booster's daily task (kinds 4, 5, 6) is counted here
+                // once the task system exists.
                 return;
             }
             if (nextBubble && nextBubble->isColour && !haveCellType(nextBubble)) {
@@ -151,12 +154,11 @@ void BubbleClear::overAction() {
             if (const char* booster = takeBooster()) {
                 backingPropShowUI(true);
                 inputEnabled = true;
-                engine::log("prop used: %s", booster);
+                SDKUtil::getInstance()->addUserEvent("use", booster);
             }
             // The bomb arrives at the reward animation's "chuxian" event;
-            // until the armature plays its events the event is the next frame.
-            CellArt::playArmature(rewardArmature, 0);
-            runAction(engine::CallFunc::create([this] {
+            // without the animation, in the next frame.
+            auto deliver = [this] {
                 GridGeometry gg = geometry();
                 doGuideFirstTime(0);
                 inputEnabled = true;
@@ -169,7 +171,9 @@ void BubbleClear::overAction() {
                 movesLeft += 1;
                 if (movesLabel) CellArt::setLabelText(movesLabel, std::to_string(movesLeft));
                 replaceLineBall();
-            }));
+            };
+            if (CellArt::onceAtFrameEvent(rewardArmature, "chuxian", deliver)) CellArt::playArmature(rewardArmature, 0);
+            else runAction(engine::CallFunc::create(deliver));
         }
     }
 

@@ -46,17 +46,17 @@ public:
     }
 
     void add(engine::Node* node, engine::Vec2 velocity) {
-        if (Body* body = find(node)) {
-            *body = Body{body->node, velocity};
-            return;
-        }
         if (bodies_.capacity() == 0) {
             // A full board's worth, so the hanging check of a large board
             // does not grow the lists cell by cell.
             bodies_.reserve(4096);
             index_.reserve(4096);
         }
-        index_[node] = bodies_.size();
+        auto [it, added] = index_.try_emplace(node, bodies_.size());
+        if (!added) {
+            bodies_[it->second] = Body{bodies_[it->second].node, velocity};
+            return;
+        }
         bodies_.push_back(Body{node, velocity});
         keepStepping();
     }
@@ -77,7 +77,12 @@ public:
 
 private:
     void keepStepping() {
-        engine::Scheduler& scheduler = engine::Director::getInstance().getScheduler();
+        // Once a frame is enough to see whether the timer is still there (a
+        // director that ended drops every timer).
+        engine::Director& director = engine::Director::getInstance();
+        if (checkedFrame_ == director.getTotalFrames() + 1) return;
+        checkedFrame_ = director.getTotalFrames() + 1;
+        engine::Scheduler& scheduler = director.getScheduler();
         if (scheduler.isScheduled(this, kKey)) return;
         scheduler.schedule(this, nullptr, [this](float dt) { step(dt); }, 0, engine::Scheduler::kRepeatForever, 0, kKey);
     }
@@ -101,6 +106,7 @@ private:
     static constexpr const char* kKey = "fallingBodies";
     std::vector<Body> bodies_;
     std::unordered_map<const engine::Node*, size_t> index_;
+    uint64_t checkedFrame_ = 0;  // frame count + 1 of the last check, 0 for none
 };
 
 }  // namespace

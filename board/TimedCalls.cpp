@@ -18,7 +18,9 @@ void TimedCalls::add(float delay, std::function<void()> call) { calls_.push_back
 
 void TimedCalls::startWithTarget(engine::Node* target) {
     engine::Action::startWithTarget(target);
-    std::stable_sort(calls_.begin(), calls_.end(), [](const Call& a, const Call& b) { return a.delay < b.delay; });
+    auto earlier = [](const Call& a, const Call& b) { return a.delay < b.delay; };
+    // Callers mostly add in order already; sorting would only cost.
+    if (!std::is_sorted(calls_.begin(), calls_.end(), earlier)) std::stable_sort(calls_.begin(), calls_.end(), earlier);
     next_ = 0;
     elapsed_ = 0;
 }

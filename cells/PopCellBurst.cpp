@@ -31,6 +31,16 @@ float burstStay(const PopCell& cell) {
     }
 }
 
+/// The score pop-up rises a little, shrinks and goes.
+void popScore(engine::Node* label, int32_t points) {
+    if (!label) return;
+    CellArt::setLabelText(label, std::to_string(points));
+    label->setVisible(true);
+    label->runAction(engine::Spawn::create(
+        {engine::MoveBy::create(0.9f, {0, 10}),
+         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.2f, 0.5f), engine::Hide::create()})}));
+}
+
 }  // namespace
 
 void PopCell::clearBubble() {
@@ -38,10 +48,7 @@ void PopCell::clearBubble() {
     isCleared = true;
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-    }
+    popScore(scoreLabel, points);
     if (board) board->addScore(points);
 
     if (hasCloud) removeCloud();
@@ -72,10 +79,7 @@ void PopCell::noVoiceClear() {
     isCleared = true;
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-    }
+    popScore(scoreLabel, points);
     if (board) board->addScore(points);
     if (hasCloud) removeCloud();
     hasNail = hasIce = hasSpirit = hasBat = false;
@@ -98,7 +102,10 @@ void PopCell::removeDouble() {
     }
     doubleLayer = '?';
     BubbleClear* board = AnimationPool::getInstance()->board;
-    if (board) board->addScore(board->burstPoints());
+    if (board) {
+        popScore(scoreLabel, board->burstPoints());
+        board->addScore(board->burstPoints());
+    }
     if (hasCloud) removeCloud();
     playSound("Sounds/jichuxiao.mp3");
     if (doubleSprite) doubleSprite->setVisible(false);

@@ -47,20 +47,26 @@ TEST_F(ColourDrawTest, OddsFollowTheWeightsOfThePresentColours) {
 }
 
 TEST_F(ColourDrawTest, BurstingTurnResetsTheWeightsAQuietTurnKeepsThem) {
-    layout({"123", "0"});
-    board->colourWeight = {1, 4, 8, 2, 2, 2};
+    layout({"123"});
+    board->nextBubble->kind = '2';  // still on the board: no second draw
+    // The refill's own draw takes a preset, so only the judgement moves the
+    // weights.
+    board->presetMode = true;
+    const std::array<int32_t, 6> weights{1, 4, 8, 2, 2, 2};
+    board->colourWeight = weights;
     board->comboCount = 2;
     board->chainLevel = 2;
+    board->presetSequence = {'3'};
     board->clearedThisTurn = false;
     board->overAction();
     EXPECT_EQ(board->comboCount, 0);
     EXPECT_EQ(board->chainLevel, 0);
-    // The refill itself draws once more, so look at the weights before it.
-    board->colourWeight = {1, 4, 8, 2, 2, 2};
-    board->clearedThisTurn = true;
+    EXPECT_EQ(board->colourWeight, weights);
+
     frames(30);
-    board->presetMode = true;
-    board->presetSequence = {'2'};  // the refill takes a preset, no weighted draw
+    board->nextBubble->kind = '2';
+    board->presetSequence = {'3'};
+    board->clearedThisTurn = true;
     board->overAction();
     EXPECT_EQ(board->colourWeight, (std::array<int32_t, 6>{1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(board->comboCount, 1);

@@ -6,6 +6,7 @@
 #include "board/FallingBody.h"
 #include "cells/CellArt.h"
 #include "level_ui/WinLayer.h"
+#include "rewards/SetLayer.h"
 #include "tests/board/ShotFixture.h"
 
 namespace {
@@ -155,6 +156,24 @@ TEST_F(GoalTest, StarsFollowTheScore) {
     // Every burst scores (chainLevel + 1) x 10.
     board->chainLevel = 2;
     EXPECT_EQ(board->burstPoints(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GoalTest, WinClosesAnOpenSettingsDialog) {
+    layout({"1"});
+    engine::RefPtr<SetLayer> settings(SetLayer::create(0));
+    board->dialogParent()->addChild(settings.get(), 40000, 5151);
+    board->winByClearing();
+    EXPECT_TRUE(settings->isClosing());
+    // Nothing starts an aim or a swap any more.
+    EXPECT_FALSE(board->inputEnabled);
+    board->inputEnabled = true;  // even with input on, a won level swaps nothing
+    board->launcherReady = true;
+    board->movesLeft = 5;
+    EXPECT_FALSE(board->swapBubbles());
 }
 
 }  // namespace

@@ -113,6 +113,11 @@ TEST_F(ShotScenarioTest, LevelPlayedToTheOutOfMovesDialog) {
     for (const auto& child : scene["children"].GetArray())
         if (child["tag"].GetInt() == 1 && std::string(child["type"].GetString()) == "StepLayer") dialog = child["z"].GetInt() == 40000;
     EXPECT_TRUE(dialog) << "no out-of-moves dialog";
+    // Play stops behind it: a touch on the board aims nothing.
+    d.request("{\"op\":\"touch\",\"phase\":\"began\",\"x\":400,\"y\":900}");
+    d.request("{\"op\":\"touch\",\"phase\":\"ended\",\"x\":400,\"y\":900}");
+    advance(d, 1.0);
+    EXPECT_EQ(d.request("{\"op\":\"board\"}")["movesLeft"].GetInt(), 0);
     d.request("{\"op\":\"quit\"}");
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -209,12 +210,14 @@ private:
         return false;
     }
 
-    const rapidjson::Value* layoutRoot(const std::string& layout, const std::string& where)
+    // The layout's root node; when the file is missing the problem names
+    // what the manifest line asked of it.
+    const rapidjson::Value* layoutRoot(const std::string& layout, const std::string& where, const std::string& wanted)
     {
         const rapidjson::Document* doc = json(layout);
         if (!doc || !doc->HasMember("type") || !(*doc)["type"].IsString() ||
             std::string((*doc)["type"].GetString()) != "bubble.layout" || !doc->HasMember("root")) {
-            problem(where, "layout " + layout + " is missing or not a layout file");
+            problem(where, "layout " + layout + " is missing or not a layout file (asked for " + wanted + ")");
             return nullptr;
         }
         return &(*doc)["root"];
@@ -241,7 +244,7 @@ private:
 
     void checkNode(const std::string& layout, const std::string& path, const std::string& where)
     {
-        const rapidjson::Value* root = layoutRoot(layout, where);
+        const rapidjson::Value* root = layoutRoot(layout, where, "its child " + path);
         if (root && !findPath(*root, path))
             problem(where, "layout " + layout + " has no child " + path);
     }
@@ -266,7 +269,7 @@ private:
 
     void checkFrames(const std::string& layout, int first, int last, const std::string& where)
     {
-        if (!layoutRoot(layout, where))
+        if (!layoutRoot(layout, where, "frames " + std::to_string(first) + " to " + std::to_string(last)))
             return;
         const rapidjson::Document* doc = json(layout);
         if (!doc->HasMember("timeline") || timelineEnd((*doc)["timeline"]) < last || first < 0 || first > last)
@@ -276,7 +279,7 @@ private:
 
     void checkLayoutEvent(const std::string& layout, int frame, const std::string& name, const std::string& where)
     {
-        if (!layoutRoot(layout, where))
+        if (!layoutRoot(layout, where, "its frame event " + name))
             return;
         const rapidjson::Document* doc = json(layout);
         bool found = false;
@@ -291,7 +294,7 @@ private:
     // timeline animates.
     void checkLayout(const std::string& layout, const std::string& where)
     {
-        const rapidjson::Value* root = layoutRoot(layout, where);
+        const rapidjson::Value* root = layoutRoot(layout, where, "the whole file");
         if (!root)
             return;
         walkRefs(*root, layout, where);
@@ -574,4 +577,35 @@ TEST(ContentLint, NamesEveryItemThatWasTakenAway)
     };
     EXPECT_EQ(problems, expected) << joined(problems);
     fs::remove_all(tiny);
+}
+
+// The game's own code is the other list of what it asks for: every content
+// path written out whole in a game source file must be in the tree too.
+TEST(ContentLint, EveryContentPathWrittenInTheGameCodeIsBuilt)
+{
+    const std::regex literal(R"re("([A-Za-z0-9_/().-]+\.(png|plist|csb|ExportJson|json|atlas|fnt|OTF|mp3|ogg|wav|fsh|xml))")re");
+    std::set<std::string> paths;
+    for (const char* dir : {"board", "cells", "level_ui", "progress", "app", "platform", "rewards"}) {
+        fs::path root = fs::path(BUBBLE_SOURCE_DIR) / dir;
+        if (!fs::exists(root))
+            continue;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            std::string ext = e.path().extension().string();
+            if (ext != ".cpp" && ext != ".h")
+                continue;
+            std::string text = readFile(e.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+                paths.insert((*it)[1].str());
+        }
+    }
+    ASSERT_FALSE(paths.empty()) << "no content path found in the game code; is the pattern broken?";
+    std::string manifest;
+    for (const auto& p : paths) {
+        // A bare picture name may be asked for as a file or as a sheet frame.
+        bool bare = p.find('/') == std::string::npos && p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0;
+        bool isFile = fs::exists(fs::path(BUBBLE_CONTENT) / p);
+        manifest += (bare && !isFile ? "frame " : "file ") + p + "\n";
+    }
+    std::vector<std::string> problems = lintTree(BUBBLE_CONTENT, manifest, "game code");
+    EXPECT_TRUE(problems.empty()) << problems.size() << " paths in the game code are not in the tree:\n" << joined(problems);
 }

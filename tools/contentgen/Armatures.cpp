@@ -332,10 +332,12 @@ std::vector<Arm> allArmatures()
         Arm a("Animations/propXuLi/daojuxuli", 160);
         std::string tube = a.part("tube", 56, 170, [](cairo_t* cr, double w, double h) {
             roundedRect(cr, w / 2 - 14, 4, 28, h - 50, 14);
+            cairo_new_sub_path(cr);
             cairo_arc(cr, w / 2, h - 28, 24, 0, 2 * M_PI);
             setColour(cr, rgb(0xFFFFFF, 0.9));
             cairo_fill(cr);
             roundedRect(cr, w / 2 - 14, 4, 28, h - 50, 14);
+            cairo_new_sub_path(cr);
             cairo_arc(cr, w / 2, h - 28, 24, 0, 2 * M_PI);
             setColour(cr, rgb(0x3A1E5A));
             cairo_set_line_width(cr, 3);

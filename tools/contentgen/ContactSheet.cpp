@@ -227,7 +227,7 @@ std::string contactSheet()
         {"rocket b", {{"baozhub.png", 0.5}}},
     }});
 
-    const int width = 6 * 130 + 60 + 600;
+    const int width = 6 * 130 + 60 + 640;
     const int height = std::max(static_cast<int>(70 + rows.size() * (pitch + 24)), 60 + 960 + 20);
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
@@ -252,9 +252,9 @@ std::string contactSheet()
 
     // The level screen as the player sees it, at three quarters of its size:
     // background, ceiling, a board of every kind, the bars and the launcher.
-    text(cr, "Level screen", 800 + 300, 32, 24, rgb(0xFFF3B0), rgb(0x1A2040), 3);
+    text(cr, "Level screen", 860 + 300, 32, 24, rgb(0xFFF3B0), rgb(0x1A2040), 3);
     cairo_save(cr);
-    cairo_translate(cr, 800, 60);
+    cairo_translate(cr, 860, 60);
     cairo_scale(cr, 0.75, 0.75);
     mockLevel(cr);
     cairo_restore(cr);

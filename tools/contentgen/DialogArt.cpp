@@ -40,6 +40,7 @@ void addDialogArt(Art& a)
     a.add("CSBs/Common/panelM.png", 640, 620, [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, rgb(0x7A5AE8), rgb(0x4A2AB0)); });
     a.add("CSBs/Common/panelS.png", 580, 460, [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, rgb(0x7A5AE8), rgb(0x4A2AB0)); });
     a.add("CSBs/Common/panelWin.png", 660, 700, [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, rgb(0xFFB020), rgb(0xE06A10)); });
+    a.add("CSBs/Common/panelLoseTall.png", 660, 860, [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, rgb(0x5A7AB8), rgb(0x2A3A78)); });
     a.add("CSBs/Common/panelLose.png", 640, 620, [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, rgb(0x5A7AB8), rgb(0x2A3A78)); });
     a.add("CSBs/Common/innerCard.png", 560, 400, [](cairo_t* cr, double w, double h) {
         panel(cr, 4, 4, w - 8, h - 10, 30, rgb(0xFFFFFF), rgb(0xFFF0D8), rgb(0xE0B070), 3, false);

@@ -1,5 +1,7 @@
 #include "tools/contentgen/LayoutKit.h"
 
+#include "tools/contentgen/Paint.h"
+
 namespace contentgen {
 
 LNode screenPanel(const std::string& name)
@@ -11,8 +13,13 @@ LNode screenPanel(const std::string& name)
 
 LNode ribbonTitle(const std::string& name, double x, double y, const std::string& title, const std::string& ribbon)
 {
+    // The title shrinks until it fits the ribbon's middle; the dialog texts
+    // use the same font as the measure (fonts/COCON.OTF).
+    double size = 44;
+    while (size > 24 && textWidth(title, size, Face::Rounded) > 360)
+        size -= 2;
     LNode r = Sprite(name, ribbon, x, y);
-    r.add(whiteLabel("title", title, 44, 280, 70));
+    r.add(whiteLabel("title", title, size, 280, 70));
     return r;
 }
 
@@ -28,6 +35,8 @@ LNode card(const std::string& image, double cy, const std::string& title, const 
 LNode pill(const std::string& name, const std::string& colour, double x, double y, const std::string& caption,
            double size)
 {
+    while (size > 18 && textWidth(caption, size, Face::Rounded) > 240)
+        size -= 2;
     return Button(name, "CSBs/Common/btn_" + colour + ".png", x, y, caption, size);
 }
 

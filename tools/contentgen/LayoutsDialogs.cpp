@@ -227,10 +227,10 @@ Layout advertOffer()
     LNode p = screenPanel("Panel_1");
     LNode zhi = Sprite("zhi", "CSBs/Common/panelM.png", 400, 640);
     zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 340));
-    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 170, 460, 80));
+    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 205, 460, 80));
     zhi.add(ribbonTitle("top", 320, 610, "Try this!"));
     p.add(std::move(zhi));
-    p.add(pill("Button_3", "green", 400, 420, "Get it", 40));
+    p.add(pill("Button_3", "green", 400, 405, "Get it", 40));
     p.add(closeButton("guanbi", 680, 920));
     l.root.add(std::move(p));
     dialogMotion(l.timeline, "Panel_1", 55, 55, 80, 80, 100);
@@ -303,7 +303,7 @@ Layout rating()
     Layout l = make("CSBs/pinxing.csb");
     LNode p = screenPanel("Panel_1");
     p.add(card("CSBs/Common/panelS.png", 640, ""));
-    p.add(ribbonTitle("ribbon", 400, 860, "Enjoying the game?"));
+    p.add(ribbonTitle("ribbon", 400, 860, "Like the game?"));
     for (int i = 0; i < 5; ++i)
         p.add(Sprite("star" + std::to_string(i), "CSBs/levelButtons/star.png", 240 + i * 80, 700).scale(1.4));
     p.add(label("text", "Tell us with a rating!", 30, 400, 610));

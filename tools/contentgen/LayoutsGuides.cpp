@@ -2,6 +2,8 @@
 // picture of it, and closes with a tap.
 #include "tools/contentgen/LayoutKit.h"
 
+#include <cmath>
+
 namespace contentgen {
 
 namespace {
@@ -13,7 +15,10 @@ struct Guide {
     const char* text;
     std::vector<const char*> pictures; // shown in a row on the page
     int armature = 0;                  // 1 tengtiao, 2 radial rocket, 3 bat
+    int arrangement = 0;               // 0 a row, 1 ringed by bubbles, 2 leading a line of bubbles
 };
+
+const char* bubbleAt(int i) { static const char* b[6] = {"PopColor1.png", "PopColor3.png", "PopColor2.png", "PopColor4.png", "PopColor5.png", "PopColor6.png"}; return b[i % 6]; }
 
 Layout page(const Guide& g)
 {
@@ -23,11 +28,27 @@ Layout page(const Guide& g)
     p.touch(true);
     p.add(card("CSBs/Common/panelM.png", 660, ""));
     p.add(ribbonTitle("ribbon", 400, 945, g.title));
-    LNode show = Node("show", 400, 730);
+    LNode show = Node("show", 400, 740);
     double n = static_cast<double>(g.pictures.size());
-    for (size_t i = 0; i < g.pictures.size(); ++i) {
-        double x = (i - (n - 1) / 2) * 130;
-        show.add(Sprite("pic" + std::to_string(i), g.pictures[i], x, 0).scale(1.3));
+    if (g.arrangement == 1 && !g.pictures.empty()) {
+        // The special in the middle of the bubbles it acts on.
+        for (int i = 0; i < 6; ++i) {
+            double a = i * M_PI / 3;
+            show.add(Sprite("ring" + std::to_string(i), bubbleAt(i), std::cos(a) * 92, std::sin(a) * 92).scale(1.2));
+        }
+        show.add(Sprite("pic0", g.pictures[0], 0, 0).scale(1.4));
+    } else if (g.arrangement == 2 && !g.pictures.empty()) {
+        // The special at the start of the row it clears.
+        // A missile is drawn pointing up; here it points along the row.
+        double turn = std::string(g.pictures[0]) == "mogu.png" ? 90 : 0;
+        show.add(Sprite("pic0", g.pictures[0], -200, 0).scale(1.4).rotation(turn));
+        for (int i = 0; i < 4; ++i)
+            show.add(Sprite("line" + std::to_string(i), bubbleAt(i), -95 + i * 92, 0).scale(1.2));
+    } else {
+        for (size_t i = 0; i < g.pictures.size(); ++i) {
+            double x = (i - (n - 1) / 2) * 160;
+            show.add(Sprite("pic" + std::to_string(i), g.pictures[i], x, 0).scale(n > 2 ? 1.7 : 2.0));
+        }
     }
     p.add(std::move(show));
     if (g.armature == 1)
@@ -116,25 +137,25 @@ void guideLayouts(std::vector<Layout>& out)
     const std::vector<Guide> guides = {
         {"CSBs/jichuxiao.csb", 70, 220, 220, 243, "Match three!", "Shoot a bubble at two or more of the same colour and symbol to burst them.", {"PopColor2.png", "PopColor2.png", "PopColor2.png"}},
         {"CSBs/sheqiangfantan.csb", 70, 220, 220, 243, "Bounce shots", "Aim at the side walls: the shot bounces off them to reach hidden spots.", {"LineBall3.png", "PopColor3.png"}},
-        {"CSBs/zhadan.csb", 70, 240, 240, 263, "Bombs", "Hit a bomb bubble and it blows up every bubble around it.", {"PopColorK.png"}},
+        {"CSBs/zhadan.csb", 70, 240, 240, 263, "Bombs", "Hit a bomb bubble and it blows up every bubble around it.", {"PopColorK.png"}, 0, 1},
         {"CSBs/caisepaopaodaoju.csb", 70, 220, 220, 243, "Colour ball", "The colour ball bursts every colour it touches. Here are three to try!", {"colorBall.png"}},
         {"CSBs/jingling.csb", 70, 260, 260, 285, "Spirits", "Burst a bubble with a spirit: the spirit flies off and pops more bubbles.", {"JL_P2.png"}},
         {"CSBs/shitou.csb", 70, 220, 220, 243, "Stones", "Stones never match. Drop the bubbles that hold them and they crumble.", {"PopColors.png"}},
-        {"CSBs/zhadandaoju.csb", 50, 200, 200, 225, "Bomb booster", "Load a bomb into the launcher to blast a big hole. Take three!", {"Bomb.png"}},
-        {"CSBs/tengtiao.csb", 70, 220, 220, 243, "Vines", "Hit a vine bubble and it clears its whole row.", {"PopColorT.png"}, 1},
-        {"CSBs/tengtiaodaoju.csb", 70, 220, 220, 243, "Vine booster", "The vine booster clears the row where it lands. Take three!", {"Vine.png"}},
+        {"CSBs/zhadandaoju.csb", 50, 200, 200, 225, "Bomb booster", "Load a bomb into the launcher to blast a big hole. Take three!", {"Bomb.png"}, 0, 1},
+        {"CSBs/tengtiao.csb", 70, 220, 220, 243, "Vines", "Hit a vine bubble and it clears its whole row.", {"PopColorT.png"}, 1, 2},
+        {"CSBs/tengtiaodaoju.csb", 70, 220, 220, 243, "Vine booster", "The vine booster clears the row where it lands. Take three!", {"Vine.png"}, 0, 2},
         {"CSBs/zhizhuwang.csb", 70, 245, 245, 270, "Nails", "A nailed bubble holds its neighbours up. Burst it to let them fall.", {"obs_nail.png"}},
-        {"CSBs/huojian.csb", 70, 220, 220, 243, "Missiles", "Hit a missile bubble and it shoots along its line.", {"mogu.png"}},
+        {"CSBs/huojian.csb", 70, 220, 220, 243, "Missiles", "Hit a missile bubble and it shoots along its line.", {"mogu.png"}, 0, 2},
         {"CSBs/biansepao.csb", 70, 220, 220, 245, "Chameleons", "A chameleon takes the colour of the bubbles that burst beside it.", {"PopColorc.png", "PopColor4.png"}},
-        {"CSBs/zhuanpan.csb", 70, 180, 180, 203, "Turntables", "Bubbles around a turntable turn after every shot.", {"PopColorR.png"}},
-        {"CSBs/shucailan.csb", 70, 210, 210, 233, "Pinecones", "A pinecone paints the bubbles around it in one colour.", {"PopColorP.png"}},
-        {"CSBs/zhizhu.csb", 70, 210, 210, 233, "Spiders", "A spider eats a shot that lands beside it without a match.", {"spider.png"}},
+        {"CSBs/zhuanpan.csb", 70, 180, 180, 203, "Turntables", "Bubbles around a turntable turn after every shot.", {"PopColorR.png"}, 0, 1},
+        {"CSBs/shucailan.csb", 70, 210, 210, 233, "Pinecones", "A pinecone paints the bubbles around it in one colour.", {"PopColorP.png"}, 0, 1},
+        {"CSBs/zhizhu.csb", 70, 210, 210, 233, "Spiders", "A spider eats a shot that lands beside it without a match.", {"spider.png"}, 0, 1},
         {"CSBs/baiyun.csb", 70, 220, 220, 243, "Clouds", "Clouds hide bubbles. Burst a bubble next to a cloud to blow it away.", {"PopColorL.png"}},
-        {"CSBs/paopao.csb", 70, 295, 295, 318, "Clear bubbles", "Transparent bubbles pop when a burst reaches them.", {"PopColorN.png"}},
-        {"CSBs/jinglingxiaowo.csb", 70, 235, 260, 285, "Spirit houses", "A spirit house sends spirits to every bubble of one colour on screen.", {"PopColorw.png"}},
+        {"CSBs/paopao.csb", 70, 295, 295, 318, "Clear bubbles", "Transparent bubbles pop when a burst reaches them.", {"PopColorN.png"}, 0, 1},
+        {"CSBs/jinglingxiaowo.csb", 70, 235, 260, 285, "Spirit houses", "A spirit house sends spirits to every bubble of one colour on screen.", {"PopColorw.png"}, 0, 1},
         {"CSBs/bingkuai.csb", 70, 220, 220, 245, "Ice", "Frozen bubbles do not match. Burst a bubble beside one to break the ice.", {"obs_ice.png"}},
-        {"CSBs/baozhu.csb", 70, 235, 260, 285, "Firecrackers", "A firecracker launches three fireworks at bubbles on screen.", {"PopColorb.png"}},
-        {"CSBs/niaodan.csb", 70, 160, 220, 245, "Eggs", "Eggs crack when a shot lands next to them.", {"PopColore.png"}},
+        {"CSBs/baozhu.csb", 70, 235, 260, 285, "Firecrackers", "A firecracker launches three fireworks at bubbles on screen.", {"PopColorb.png"}, 0, 1},
+        {"CSBs/niaodan.csb", 70, 160, 220, 245, "Eggs", "Eggs crack when a shot lands next to them.", {"PopColore.png"}, 0, 1},
         {"CSBs/shuangse.csb", 70, 220, 220, 245, "Double bubbles", "A double bubble matches both its colours and loses one layer per match.", {"s5.png"}},
         {"CSBs/xuanzhuanjiguang.csb", 70, 220, 220, 245, "Radial rockets", "Rockets turn after each shot and fire along the way they point.", {}, 2},
         {"CSBs/bianfu.csb", 70, 220, 220, 245, "Bats", "A bat flies off when its bubble bursts and lands on another.", {}, 3},

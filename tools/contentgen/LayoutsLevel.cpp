@@ -41,11 +41,11 @@ Layout targetBanner(const std::string& path, bool water)
     if (water) {
         for (int i = 0; i < 6; ++i)
             b.add(Sprite("drop" + std::to_string(i), "water.png", 180 + i * 80, 140));
-        b.add(label("text", "Clear the top row to catch 6 drops", 30, 380, 60));
+        b.add(whiteLabel("text", "Clear the top row to catch 6 drops", 32, 380, 62));
     } else {
         for (int i = 0; i < 3; ++i)
             b.add(Sprite("bird" + std::to_string(i), "birdIcon.png", 260 + i * 120, 145).scale(1.2));
-        b.add(label("text", "Burst the bubbles around every bird", 30, 380, 60));
+        b.add(whiteLabel("text", "Burst the bubbles around every bird", 32, 380, 62));
     }
     l.root.add(std::move(b));
     Timeline& t = l.timeline;
@@ -74,7 +74,7 @@ Layout winLayer()
     p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 880));
     LNode p1 = Panel("Panel_1", kDesignW, 700);
     p1.add(Sprite("winbg_1", "CSBs/Common/plate.png", 400, 520).scale(0.8));
-    p1.add(label("scoreCaption", "Score", 34, 400, 590));
+    p1.add(label("scoreCaption", "Score", 34, 400, 628));
     p1.add(pill("Button_4", "green", 400, 380, "Continue", 46));
     p2.add(std::move(p1));
     l.root.add(std::move(p2));
@@ -135,16 +135,18 @@ Layout levelLost()
     Layout l{"CSBs/defeltLayer.csb", Node("Layer"), {}};
     l.root.size(kDesignW, kDesignH);
     LNode p = screenPanel("Panel_1");
-    p.add(card("CSBs/Common/panelLose.png", 600, ""));
-    p.add(ribbonTitle("ribbon", 400, 900, "Level failed", "CSBs/Common/ribbonBlue.png"));
-    LNode s = Sprite("stepmain_1", "CSBs/Common/plate.png", 400, 640);
-    s.add(label("text", "Don't give up! Try again?", 30, 250, 75, 440, 60));
+    // The crying squirrel stands on the plate (the game puts it 100 above
+    // "stepmain_1"), under the ribbon.
+    p.add(card("CSBs/Common/panelLoseTall.png", 640, ""));
+    p.add(ribbonTitle("ribbon", 400, 1060, "Level failed", "CSBs/Common/ribbonBlue.png"));
+    LNode s = Sprite("stepmain_1", "CSBs/Common/plate.png", 400, 560);
+    s.add(label("text", "Don't give up! Try again?", 32, 260, 80, 440, 60));
     p.add(std::move(s));
-    p.add(Button("Button_1", "CSBs/Common/btnHome.png", 190, 430));
-    p.add(pill("Button_4", "green", 400, 430, "Retry", 40).scale(0.8));
-    LNode video = pill("Button_5", "pink", 610, 430, "Retry +3", 34);
-    video.add(Sprite("AV", "CSBs/Common/AV.png", 40, 60));
-    p.add(std::move(video.scale(0.8)));
+    p.add(Button("Button_1", "CSBs/Common/btnHome.png", 160, 340));
+    p.add(pill("Button_4", "green", 375, 340, "Retry", 46).scale(0.75));
+    LNode video = pill("Button_5", "pink", 610, 340, "   +3", 46);
+    video.add(Sprite("AV", "CSBs/Common/AV.png", 95, 56).scale(1.3));
+    p.add(std::move(video.scale(0.75)));
     l.root.add(std::move(p));
     dialogMotion(l.timeline, "Panel_1", 45, 45, 160, 165, 190, "Panel_1/Button_4");
     return l;

@@ -179,13 +179,19 @@ void addUiArt(Art& a)
     });
     a.add("Null.png", 120, 120, [](cairo_t*, double, double) {});
     a.add("cilppp.png", 64, 64, [](cairo_t* cr, double w, double) {
-        // A soft ring: the stencil of the tutorial's spotlight and its frame.
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 3, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        cairo_set_line_width(cr, 3);
+        // The tutorial's spotlight: used as the stencil of the hole (its
+        // whole picture when no alpha threshold is set) and, drawn again on
+        // top, as the hole's frame; so its border runs along the edge.
+        roundedRect(cr, 1.5, 1.5, w - 3, w - 3, 10);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 5, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+        roundedRect(cr, 3, 3, w - 6, w - 6, 9);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.4, 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        roundedRect(cr, 2, 2, w - 4, w - 4, 10);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
         cairo_fill(cr);
     });
 
