@@ -134,7 +134,12 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 // two or three.
                 if (limit <= 0) limit = static_cast<long>((board->movesLeft * 10 + 60) * kFramesPerSecond);
             }
-            if (board->movesLeft <= 0) break;  // out of steps: the dialog is up
+            if (board->movesLeft <= 0) {
+                // Out of steps: the dialog is up. A level that starts so
+                // has nothing to play.
+                if (result.turns == 0) result.error = "the level starts without steps; is it in the level files?";
+                break;
+            }
             TurnPlan p = plan(*board);
             if (!p.valid) {
                 result.error = "no aim found";
