@@ -20,6 +20,10 @@ constexpr int kWaterGoal = 2;
 constexpr char kFreeBomb = '!';
 // Frames a swap's jump may take before the bot gives up on it.
 constexpr int kSwapFrames = 60;
+// Frames in a row the board may refuse a shot before the run gives up.
+constexpr int kRefusedFrames = 120;
+// The out-of-moves dialog's tag among the level's dialogs.
+constexpr int kOutOfMovesTag = 1;
 // After a win: the clearing, the bonus bubbles and the finale.
 constexpr double kAfterWinSeconds = 60;
 
@@ -118,6 +122,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
     };
     long limit = static_cast<long>(settings_.maxSeconds * kFramesPerSecond);
     bool budgetSet = false;
+    int refused = 0;
 
     while (true) {
         BubbleClear* board = runningBoard();
@@ -152,8 +157,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                     p = plan(*board);
                 }
             }
-            if (p.kind == kFreeBomb) ++result.freeBombs;
-            if (settings_.trace) {
+            if (settings_.trace && refused == 0) {
                 std::fprintf(settings_.trace,
                              "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d): burst %d, dropped %d, birds %d, "
                              "water %+d, value %.2f\n",
@@ -162,10 +166,22 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                              p.outcome.birdsFreed, p.outcome.waterGained, p.value);
             }
             if (shoot(*board, p)) {
+                refused = 0;
                 ++result.turns;
+                if (p.kind == kFreeBomb) ++result.freeBombs;
                 if (board->landingMarker &&
                     (board->landingMarker->row != p.aim.landing.row || board->landingMarker->col != p.aim.landing.col))
                     ++result.mispredicted;
+            } else {
+                // The free bomb of a fifth bursting turn on the last step
+                // comes with a step, but the out-of-moves dialog is already
+                // up and takes the touches: the level is out of steps.
+                engine::Node* dialogs = board->dialogParent();
+                if (dialogs && dialogs->getChildByTag(kOutOfMovesTag)) break;
+                if (++refused > kRefusedFrames) {
+                    result.error = "the board takes no shot";
+                    break;
+                }
             }
         }
         if (limit > 0 && frames >= limit) {

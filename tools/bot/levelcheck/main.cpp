@@ -218,7 +218,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string command;
-    for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(i == 0 ? "levelcheck" : argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = i == 0 ? "levelcheck" : argv[i];
+        if (i > 0 && std::string(argv[i - 1]) == "--note") arg = "TEXT";  // the text stands in the summary itself
+        command += (i ? " " : "") + arg;
+    }
 
     std::vector<Job> jobs;
     for (int level : s.levels)
