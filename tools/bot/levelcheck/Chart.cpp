@@ -78,7 +78,7 @@ bool drawChart(const std::string& path, const std::vector<LevelSummary>& levels,
             text(cr, 8, y + 4, label, 12);
         }
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        text(cr, kLeft, y0 - 8, panel == 0 ? "win rate" : "steps: budget (grey), median used by wins (blue)", 13);
+        text(cr, kLeft, y0 - 8, panel == 0 ? "win rate (red: below the 50 % every level must reach)" : "steps: budget (grey), median used by wins (blue)", 13);
     }
 
     // win rate bars
