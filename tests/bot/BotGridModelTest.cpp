@@ -1,6 +1,7 @@
 // The bot's model of the grid: what a shot would burst, drop and free.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct ShotCase {
     int row, col;
     int burst, dropped, birds, water;
 };
+
+// Test lists name a case by its name, not its bytes.
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 
 class BotGridModelTest : public ::testing::TestWithParam<ShotCase> {};
 
