@@ -123,6 +123,30 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenAsked) {
     EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 0));
 }
 
+TEST_F(NodeTest, AutoreleasePoolDrainsEveryFrame) {
+    bool looseFreed = false, keptFreed = false, madeInFrameFreed = false;
+    enginetest::WatchedNode::create(looseFreed);  // nobody takes it
+    auto* kept = enginetest::WatchedNode::create(keptFreed);
+    scene()->addChild(kept);
+    EXPECT_FALSE(looseFreed);  // alive until the frame ends
+    frames(1);
+    EXPECT_TRUE(looseFreed);
+    EXPECT_FALSE(keptFreed);
+    EXPECT_EQ(kept->getReferenceCount(), 1);  // the parent's alone
+
+    // Made during a frame (by a timer), it lives to the end of that frame.
+    bool aliveAfterCreation = false;
+    kept->scheduleOnce([&](float) {
+        enginetest::WatchedNode::create(madeInFrameFreed);
+        aliveAfterCreation = !madeInFrameFreed;
+    }, 0, "make");
+    frames(1);
+    EXPECT_TRUE(aliveAfterCreation);
+    EXPECT_TRUE(madeInFrameFreed);
+    kept->removeFromParent();
+    EXPECT_TRUE(keptFreed);
+}
+
 TEST_F(NodeTest, CameraMaskAppliesToChildrenWhenAsked) {
     Node* parent = Node::create();
     Node* child = Node::create();
