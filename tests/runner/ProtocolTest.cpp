@@ -51,6 +51,7 @@ TEST_F(ProtocolTest, BadRequestsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
         {"", "bad JSON"},
         {"[1,2]", "must be a JSON object"},
         {"{\"op\":\"advance\",\"seconds\":1} {\"op\":\"quit\"}", "bad JSON"},
+        {"{\"op\":\"\xff\xfe\"}", "Invalid encoding"},  // not UTF-8
         {"{}", "missing field 'op'"},
         {"{\"op\":7}", "field 'op' must be a string"},
         {"{\"op\":\"fly\"}", "unknown op 'fly'"},

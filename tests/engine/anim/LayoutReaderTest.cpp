@@ -151,6 +151,15 @@ TEST_F(LayoutFixture, FadingTheRootFadesEveryNodeOfTheLayout) {
     };
     walk(root, root->getName());
     EXPECT_TRUE(shown.empty()) << "still drawn: " << ::testing::PrintToString(shown);
+    // Widgets draw their texts through inner labels that are not children.
+    Node* panel = child<Node>(root, "Panel_1");
+    auto* button = child<Button>(sprite, "Button_3");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleRenderer()->getDisplayedOpacity(), 0);
+    auto* text = child<Text>(panel, "Text_1");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getVirtualRenderer()->getDisplayedOpacity(), 0);
 }
 
 TEST_F(LayoutFixture, BadFilesGiveNothingAndCyclesEnd) {
