@@ -211,6 +211,8 @@ TEST_F(ActionTest, CallbackMayRemoveAndAddNodesThatRunActions) {
 }
 
 TEST_F(ActionTest, NodeFreedWhileItsSequenceIsMidStep) {
+    // Actions of nodes outside the scene (left by others) are not ours to count.
+    const size_t actionsBefore = Director::getInstance().getActionManager().size();
     struct Case {
         const char* name;
         bool removeParent;  // the call-back takes the node's parent away, not the node
@@ -234,10 +236,12 @@ TEST_F(ActionTest, NodeFreedWhileItsSequenceIsMidStep) {
         frames(60);
         EXPECT_EQ(after, 0) << c.name;
     }
-    EXPECT_EQ(Director::getInstance().getActionManager().size(), 0u);
+    EXPECT_EQ(Director::getInstance().getActionManager().size(), actionsBefore);
 }
 
 TEST_F(ActionTest, RemoveSelfInsideASpawnStopsEveryPartAndFreesTheNode) {
+    // Actions of nodes outside the scene (left by others) are not ours to count.
+    const size_t actionsBefore = Director::getInstance().getActionManager().size();
     struct Case {
         const char* name;
         bool removeFirst;  // RemoveSelf is the spawn's first part, at once
@@ -264,7 +268,7 @@ TEST_F(ActionTest, RemoveSelfInsideASpawnStopsEveryPartAndFreesTheNode) {
         frames(60);
         EXPECT_EQ(after, 0) << c.name;
     }
-    EXPECT_EQ(Director::getInstance().getActionManager().size(), 0u);
+    EXPECT_EQ(Director::getInstance().getActionManager().size(), actionsBefore);
 }
 
 TEST_F(ActionTest, CallbackMayStopItsOwnActionsAndStartNewOnes) {
