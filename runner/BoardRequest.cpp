@@ -2,6 +2,7 @@
 // driver opens for --level N.
 #include <string>
 
+#include "app/LevelContent.h"
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/GameScene.h"
@@ -132,7 +133,12 @@ void handleBoard(const Request&, Answer& answer, DriverControl&) {
     answer.set("aimMarkerVisible", board.aimMarker && board.aimMarker->isVisible());
 }
 
-engine::Scene* makeLevelScene(int level) { return GameScene::createScene(level); }
+// A level entered directly skips the level loading screen, so its sheets and
+// armatures are loaded here, all at once.
+engine::Scene* makeLevelScene(int level) {
+    LevelContent::loadLevelContentNow();
+    return GameScene::createScene(level);
+}
 
 const bool registered = registerRequest("board", handleBoard) &&
                         (setLevelSceneFactory(makeLevelScene), true);

@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "platform/SimulatedJavaSide.h"
 #include "runner/SceneRegistry.h"
 
 namespace runner {
@@ -39,6 +40,9 @@ int runDesktop(const Options& options) {
         return 1;
     }
     engine::AudioEngine::getInstance().init(engine::AudioEngine::Backend::Mixer);
+    // No Java side on the desktop: adverts show a placeholder and a rewarded
+    // video "plays" for a few seconds, then answers.
+    SimulatedJavaSide::install(SimulatedJavaSide::Mode::Desktop);
     // Loads finish when they finish: the desktop never waits for a decode.
     engine::TextureCache::getInstance().setDeterministicAsync(false);
 
@@ -103,16 +107,18 @@ int runDesktop(const Options& options) {
         if (!running) break;
         if (!focused) continue;
 
+        // Frames every 1/60 s: a display faster than 60 Hz (or none with
+        // vsync) waits out the rest of the interval; a 60 Hz vsync already
+        // takes that long, and a couple of milliseconds are left to it so a
+        // frame does not miss its refresh.
+        double interval = director.getAnimationInterval();
+        double wait = interval - (engine::DesktopWindow::now() - last) - (window->hasVsync() ? 0.002 : 0);
+        if (wait > 0) engine::DesktopWindow::sleepSeconds(wait);
         double now = engine::DesktopWindow::now();
         double dt = std::min(now - last, kLongestFrame);
         last = now;
         director.mainLoop(static_cast<float>(dt));
         window->present();
-        if (!window->hasVsync()) {
-            // No vsync offered: sleep out the rest of the frame interval.
-            double left = director.getAnimationInterval() - (engine::DesktopWindow::now() - now);
-            engine::DesktopWindow::sleepSeconds(left);
-        }
         if (!director.getRunningScene()) running = false;
     }
     app->applicationWillTerminate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -85,12 +86,21 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
 }
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& path) {
-    auto text = FileUtils::getInstance().getStringFromFile(path);
+    // Effects are made many times a level from a handful of files; a config
+    // never changes once read, so each file is parsed once, keyed by the file
+    // it was found in (another content root gives another file).
+    static std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>> cache;
+    FileUtils& files = FileUtils::getInstance();
+    std::string full = files.fullPathForFilename(path);
+    if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
+    auto text = files.getStringFromFile(path);
     if (!text) {
         log("ParticleSystem: no file \"%s\"", path.c_str());
         return nullptr;
     }
-    return parse(*text, path);
+    auto config = parse(*text, path);
+    if (config && !full.empty()) cache.emplace(full, config);
+    return config;
 }
 
 ParticleSystem::~ParticleSystem() = default;

@@ -164,7 +164,7 @@ void wrap(Label::Font& font, const std::u32string& paragraph, float limit, std::
 void Label::relayout() {
     layoutLines_.clear();
     glyphs_.clear();
-    pictureDirty_ = true;
+    trueTypeGlyphsDirty_ = true;
     textSize_ = Size();
     Size box;
     if (font_) {
@@ -229,38 +229,30 @@ void Label::relayout() {
     settingSize_ = false;
 }
 
-void Label::renderPicture() {
-    pictureDirty_ = false;
-    // Rasterise at the frame's pixel density so text stays sharp on a large
-    // window; the layout itself stays in points.
-    float scale = std::max(1.f, Director::getInstance().getContentScale());
+void Label::buildTrueTypeGlyphs(float scale) {
+    trueTypeGlyphsDirty_ = false;
+    glyphScale_ = scale;
+    glyphs_.clear();
     auto* base = dynamic_cast<TTFontData*>(font_.get());
-    std::shared_ptr<TTFontData> scaled = base && scale > 1 ? TTFontData::load(ttfPath_, fontSize_ * scale) : nullptr;
-    TTFontData* tt = scaled ? scaled.get() : base;
-    if (!scaled) scale = 1;
-    int w = int(std::ceil(getContentSize().width * scale)), h = int(std::ceil(getContentSize().height * scale));
-    if (!tt || w <= 0 || h <= 0 || layoutLines_.empty()) {
-        picture_.reset();
-        return;
-    }
-    std::vector<uint8_t> alpha(size_t(w) * size_t(h), 0);
+    if (!base) return;
+    // Glyphs are rasterised at the frame's pixel density so text stays sharp
+    // on a large window; the layout itself stays in points.
+    std::shared_ptr<TTFontData> scaled = scale > 1 ? TTFontData::load(ttfPath_, fontSize_ * scale) : nullptr;
+    TTFontData& raster = scaled ? *scaled : *base;
+    float k = scaled ? scale : 1;
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
     for (const Line& line : layoutLines_) {
-        float pen = line.x;  // points, from the layout
-        int baseline = int(std::lround((getContentSize().height - line.top) * scale + tt->ascender()));
+        float pen = line.x;
+        float baseline = line.top - base->ascender();
         for (size_t i = 0; i < line.text.size(); ++i) {
-            tt->render(line.text[i], int(std::lround(pen * scale)), baseline, alpha, w, h);
+            if (const GlyphAtlas::Entry* e = atlas.find(raster, line.text[i])) {
+                Rect quad(pen + e->left / k, baseline + (e->top - e->height) / k, e->width / k, e->height / k);
+                glyphs_.push_back({quad, e->uv, e->page});
+            }
             pen += base->advance(line.text[i]);
             if (i + 1 < line.text.size()) pen += base->kerning(line.text[i], line.text[i + 1]);
         }
     }
-    // White glyphs with coverage as (premultiplied) alpha; colour comes from
-    // the vertices.
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
-    if (picture_)
-        picture_->updatePixels(w, h, std::move(rgba));
-    else
-        picture_ = Texture2D::createWithPremultipliedRGBA(w, h, std::move(rgba));
 }
 
 void Label::draw(Renderer& renderer, const Mat4& transform) {
@@ -288,15 +280,13 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
         }
         renderer.drawQuad(texture, nullptr, BlendMode::Alpha, quad);
     };
-    if (font_->isBitmap()) {
-        for (const Glyph& g : glyphs_) emit(g.page, g.quad, g.uv);
-        return;
+    if (!font_->isBitmap()) {
+        if (renderer.isNull()) return;  // nothing to see: skip the rasterising
+        float scale = std::max(1.f, Director::getInstance().getContentScale());
+        if (trueTypeGlyphsDirty_ || scale != glyphScale_) buildTrueTypeGlyphs(scale);
+        GlyphAtlas::getInstance().flush();
     }
-    if (renderer.isNull()) return;  // nothing to see: skip the rasterising
-    if (pictureDirty_) renderPicture();
-    if (!picture_) return;
-    Size s = getContentSize();
-    emit(picture_.get(), Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1));
+    for (const Glyph& g : glyphs_) emit(g.page, g.quad, g.uv);
 }
 
 }  // namespace engine

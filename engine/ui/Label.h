@@ -92,20 +92,21 @@ private:
     float lineSpacing_ = 0;
     std::shared_ptr<Font> font_;
 
-    // Layout result, in node space: the lines with their left x and top y;
-    // bitmap fonts get one quad per glyph, TrueType one picture per label.
+    // Layout result, in node space: the lines with their left x and top y,
+    // and one quad per glyph (TrueType glyphs come from the shared glyph
+    // atlas, made at the first draw at the frame's pixel density).
     struct Line { std::u32string text; float x = 0, top = 0; };
     struct Glyph { Rect quad; Rect uv; Texture2D* page; };
     std::vector<Line> layoutLines_;
     std::vector<Glyph> glyphs_;
     Size textSize_;
-    RefPtr<Texture2D> picture_;
-    bool pictureDirty_ = true;
+    bool trueTypeGlyphsDirty_ = true;
+    float glyphScale_ = 0;
     bool settingSize_ = false;
     std::vector<Vertex> scratch_;
     std::vector<uint16_t> scratchIndices_;
     void relayout();
-    void renderPicture();
+    void buildTrueTypeGlyphs(float scale);
 };
 
 }  // namespace engine

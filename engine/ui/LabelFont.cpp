@@ -272,23 +272,87 @@ float TTFontData::kerning(char32_t left, char32_t right) {
     return float(k.x >> 6);
 }
 
-void TTFontData::render(char32_t c, int penX, int baselineY, std::vector<uint8_t>& alpha, int width, int height) {
+bool TTFontData::rasterize(char32_t c, Bitmap& out) {
     auto face = static_cast<FT_Face>(face_);
-    if (!select() || FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) return;
+    if (!select() || FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bm = face->glyph->bitmap;
-    int x0 = penX + face->glyph->bitmap_left;
-    int y0 = baselineY - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bm.rows; ++row) {
-        int y = y0 + int(row);
-        if (y < 0 || y >= height) continue;
-        for (unsigned col = 0; col < bm.width; ++col) {
-            int x = x0 + int(col);
-            if (x < 0 || x >= width) continue;
-            uint8_t v = bm.buffer[row * unsigned(std::abs(bm.pitch)) + col];
-            uint8_t& dst = alpha[size_t(y) * size_t(width) + size_t(x)];
-            dst = std::max(dst, v);
-        }
+    out.width = int(bm.width);
+    out.height = int(bm.rows);
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.alpha.assign(size_t(out.width) * size_t(out.height), 0);
+    for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col)
+            out.alpha[row * bm.width + col] = bm.buffer[row * unsigned(std::abs(bm.pitch)) + col];
+    return true;
+}
+
+// --- glyph atlas ----------------------------------------------------------
+
+GlyphAtlas& GlyphAtlas::getInstance() {
+    static GlyphAtlas* atlas = new GlyphAtlas();  // lives for the process
+    return *atlas;
+}
+
+bool GlyphAtlas::place(int w, int h, size_t& page, int& x, int& y) {
+    if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
+    if (pages_.empty() || [&] {
+            Page& p = pages_.back();
+            if (p.x + w + 1 > kPageSize) {  // next shelf
+                p.x = 1;
+                p.y += p.shelfHeight + 1;
+                p.shelfHeight = 0;
+            }
+            return p.y + h + 1 > kPageSize;
+        }()) {
+        Page p;
+        p.rgba.assign(size_t(kPageSize) * kPageSize * 4, 0);
+        p.texture = Texture2D::createWithPremultipliedRGBA(kPageSize, kPageSize, p.rgba);
+        pages_.push_back(std::move(p));
     }
+    Page& p = pages_.back();
+    page = pages_.size() - 1;
+    x = p.x;
+    y = p.y;
+    p.x += w + 1;  // a free column between glyphs keeps linear filtering clean
+    p.shelfHeight = std::max(p.shelfHeight, h);
+    return true;
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::find(TTFontData& font, char32_t c) {
+    auto key = std::make_tuple(static_cast<const void*>(&font), c);
+    if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
+    if (empty_.count(key)) return nullptr;
+    TTFontData::Bitmap bm;
+    size_t page = 0;
+    int x = 0, y = 0;
+    if (!font.rasterize(c, bm) || bm.width == 0 || bm.height == 0 || !place(bm.width, bm.height, page, x, y)) {
+        empty_[key] = true;
+        return nullptr;
+    }
+    Page& p = pages_[page];
+    for (int row = 0; row < bm.height; ++row)
+        for (int col = 0; col < bm.width; ++col) {
+            uint8_t a = bm.alpha[size_t(row * bm.width + col)];
+            std::fill_n(&p.rgba[(size_t(y + row) * kPageSize + size_t(x + col)) * 4], 4, a);
+        }
+    p.dirty = true;
+    Entry e;
+    e.page = p.texture.get();
+    e.uv = Rect(float(x) / kPageSize, float(y) / kPageSize, float(bm.width) / kPageSize, float(bm.height) / kPageSize);
+    e.left = float(bm.left);
+    e.top = float(bm.top);
+    e.width = float(bm.width);
+    e.height = float(bm.height);
+    return &(entries_[key] = e);
+}
+
+void GlyphAtlas::flush() {
+    for (Page& p : pages_)
+        if (p.dirty) {
+            p.texture->updatePixels(kPageSize, kPageSize, p.rgba);
+            p.dirty = false;
+        }
 }
 
 }  // namespace engine

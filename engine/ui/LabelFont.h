@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -65,9 +66,11 @@ public:
     float advance(char32_t c) override;
     float kerning(char32_t left, char32_t right) override;
     bool isBitmap() const override { return false; }
-    /// Draws a glyph's coverage into an alpha bitmap of width x height at
-    /// the pen position (x, baseline y, y down).
-    void render(char32_t c, int penX, int baselineY, std::vector<uint8_t>& alpha, int width, int height);
+    /// A glyph's coverage bitmap (rows top first) and where it sits from
+    /// the pen: left of the pen by `left`, its top `top` above the baseline.
+    struct Bitmap { int width = 0, height = 0, left = 0, top = 0; std::vector<uint8_t> alpha; };
+    bool rasterize(char32_t c, Bitmap& out);
+    int pixelSize() const { return pixelSize_; }
 
 private:
     void* face_ = nullptr;  // FT_Face
@@ -75,6 +78,36 @@ private:
     float lineHeight_ = 0, ascender_ = 0;
     std::map<char32_t, float> advances_;
     bool select();
+};
+
+/// Glyphs of TrueType labels, rasterised once and packed into shared
+/// pages, so TrueType labels batch like bitmap-font ones.
+class GlyphAtlas {
+public:
+    static GlyphAtlas& getInstance();
+    struct Entry {
+        Texture2D* page = nullptr;
+        Rect uv;                  // in the page, 0..1, y down
+        float left = 0, top = 0;  // pixels from the pen and above the baseline
+        float width = 0, height = 0;
+    };
+    /// nullptr when the glyph has no pixels (a space) or cannot be made.
+    const Entry* find(TTFontData& font, char32_t c);
+    /// Hands pages that got new glyphs to their textures.
+    void flush();
+
+private:
+    static constexpr int kPageSize = 512;
+    struct Page {
+        RefPtr<Texture2D> texture;
+        std::vector<uint8_t> rgba;
+        int x = 1, y = 1, shelfHeight = 0;
+        bool dirty = false;
+    };
+    std::vector<Page> pages_;
+    std::map<std::tuple<const void*, char32_t>, Entry> entries_;
+    std::map<std::tuple<const void*, char32_t>, bool> empty_;
+    bool place(int w, int h, size_t& page, int& x, int& y);
 };
 
 /// UTF-8 to code points; bad bytes become U+FFFD.

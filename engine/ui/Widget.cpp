@@ -132,18 +132,22 @@ bool Widget::screenToNodeSpace(const Node& node, const Vec2& screenPoint, Vec2& 
     Size visible = Director::getInstance().getVisibleSize();
     float nx = screenPoint.x / visible.width * 2 - 1, ny = screenPoint.y / visible.height * 2 - 1;
     // The ray through the point, from the near to the far plane, in node space.
-    Mat4 toNode = (viewProjection * node.getNodeToWorldTransform()).inverse();
+    Mat4 toScreen = viewProjection * node.getNodeToWorldTransform();
+    Mat4 toNode = toScreen.inverse();
     Vec3 a = toNode.transformPoint(Vec3(nx, ny, -1));
     Vec3 b = toNode.transformPoint(Vec3(nx, ny, 1));
     float dz = b.z - a.z;
     if (std::fabs(dz) < 1e-6f) {
         if (std::fabs(a.z) > 1e-3f) return false;
         local = Vec2(a.x, a.y);
-        return true;
+    } else {
+        float t = -a.z / dz;
+        local = Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
     }
-    float t = -a.z / dz;
-    local = Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    return true;
+    // A node scaled to nothing has no inverse (the inverse falls back to the
+    // identity): check that the point really lands where it was touched.
+    Vec3 back = toScreen.transformPoint(Vec3(local.x, local.y, 0));
+    return std::fabs(back.x - nx) < 1e-3f && std::fabs(back.y - ny) < 1e-3f;
 }
 
 bool Widget::hitTest(const Vec2& screenPoint) const {

@@ -42,7 +42,11 @@ protected:
 
 TEST_F(LifeLayerTest, WithoutItsLayoutATapCloses) {
     store().setIntegerForKey("life", 2);
+    // No content at all: the dialog's layout cannot be found.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setBuiltContentRoot(std::string(BUBBLE_SOURCE_DIR) + "/tests/no-such-content");
     openFromMap();
+    files.resetRoots();
     auto& events = engine::Director::getInstance().getEventDispatcher();
     EXPECT_TRUE(events.dispatchTouch(engine::TouchPhase::Began, 1, {400, 640}));
     events.dispatchTouch(engine::TouchPhase::Ended, 1, {400, 640});

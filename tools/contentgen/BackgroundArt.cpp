@@ -77,7 +77,7 @@ void levelBackground(cairo_t* cr, double w, double h, int section)
     cairo_fill(cr);
     hills(cr, w, h - half * 0.38, half * 0.38, lighter(t.groundTop, 0.25), lighter(t.groundBottom, 0.2), 3 + section, 40);
     hills(cr, w, h - half * 0.26, half * 0.26, t.groundTop, t.groundBottom, 7 + section, 30);
-    Motif side[7] = {Motif::Tree, Motif::Palm, Motif::Pine, Motif::Coral, Motif::Candy, Motif::Lantern, Motif::Mountain};
+    Motif side[7] = {Motif::Tree, Motif::Palm, Motif::Pine, Motif::Coral, Motif::Candy, Motif::Pine, Motif::Mountain};
     for (int k = 0; k < 2; ++k) {
         cairo_save(cr);
         double bw = w * 0.3, bh = half * 0.4;
@@ -98,10 +98,14 @@ void levelBackground(cairo_t* cr, double w, double h, int section)
         cairo_restore(cr);
     }
     if (t.underwater) {
-        cairo_save(cr);
-        cairo_translate(cr, 0, half * 0.2);
-        drawMotif(cr, Motif::Bubbles, w, h * 0.7, t, 5);
-        cairo_restore(cr);
+        // Small rising bubbles along the edges only: round shapes in the
+        // middle would be mistaken for the game's own bubbles.
+        for (int k = 0; k < 4; ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, k % 2 ? w - 40 : 0, half * (0.15 + 0.4 * (k / 2)));
+            drawMotif(cr, Motif::Bubbles, 40, half * 0.35, t, 5 + k);
+            cairo_restore(cr);
+        }
     }
 }
 
@@ -179,12 +183,14 @@ void addBackgroundArt(Art& a)
     for (const auto& [name, freq] : {std::pair<const char*, double>{"water_normal3.png", 3}, {"WaterEffect4.png", 5}}) {
         double f = freq;
         a.add(name, 128, 128, [f](cairo_t* cr, double w, double h) {
-            cairo_surface_t* s = cairo_get_target(cr);
-            cairo_surface_flush(s);
+            // Filled pixel by pixel on a surface of its own, then painted, so
+            // it lands in the right place inside a sprite sheet as well.
+            int iw = static_cast<int>(w), ih = static_cast<int>(h);
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
             unsigned char* d = cairo_image_surface_get_data(s);
             int stride = cairo_image_surface_get_stride(s);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < ih; ++y)
+                for (int x = 0; x < iw; ++x) {
                     double u = x / w * 2 * M_PI, v = y / h * 2 * M_PI;
                     double r = 0.5 + 0.25 * std::sin(u * f + std::cos(v * 2)) + 0.2 * std::sin(v * (f + 1));
                     double g = 0.5 + 0.25 * std::cos(v * f + std::sin(u * 2)) + 0.2 * std::cos(u * (f - 1));
@@ -195,6 +201,9 @@ void addBackgroundArt(Art& a)
                     p[3] = 255;
                 }
             cairo_surface_mark_dirty(s);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_destroy(s);
         });
     }
     a.add("seaLand.png", 400, 160, [](cairo_t* cr, double w, double h) {

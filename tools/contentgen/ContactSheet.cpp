@@ -4,6 +4,7 @@
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -36,6 +37,131 @@ struct Cell {
     std::vector<std::pair<std::string, double>> layers; // picture, size relative to a cell
     double rotate = 0;
 };
+
+
+// Design coordinates (y up) of an 800 x 1280 screen onto the canvas.
+void at(cairo_t* cr, const std::string& name, double x, double y, double sx, double sy = -1, double rotate = 0)
+{
+    const Picture& p = art().get(name);
+    if (sy < 0)
+        sy = sx;
+    cairo_save(cr);
+    cairo_translate(cr, x, 1280 - y);
+    cairo_rotate(cr, rotate * M_PI / 180);
+    cairo_scale(cr, sx, sy);
+    cairo_translate(cr, -p.w / 2.0, -p.h / 2.0);
+    p.draw(cr, p.w, p.h);
+    cairo_restore(cr);
+}
+
+void mockLevel(cairo_t* cr)
+{
+    const double W = 800, H = 1280, D = W / 12, R = D / 2;
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_clip(cr);
+    // The lower half of the level background is what stays behind the board.
+    const Picture& bg = art().get("BG/BG1.png");
+    cairo_save(cr);
+    cairo_scale(cr, W / bg.w, 2 * H / bg.h);
+    cairo_translate(cr, 0, -bg.h / 2.0);
+    bg.draw(cr, bg.w, bg.h);
+    cairo_restore(cr);
+    at(cr, "Ding.png", W / 2, H - 100, 1);
+    // A board that shows every kind and overlay once.
+    const char* rows[9] = {"112233445566", "1A2B3C4D5E6", "KPTbwRNces12", "34G56H11g22", "3456h7891a23",
+                           "S5666112233", "445566112233", "11223344556", "2233445566"};
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; rows[r][c]; ++c) {
+            char k = rows[r][c];
+            double x = R + c * D + (r % 2) * R, y = H - 150 - r * R * std::sqrt(3.0);
+            double cell = D / 76;
+            std::string body;
+            double rot = 0;
+            if (k >= '1' && k <= '6')
+                body = std::string("PopColor") + k + ".png";
+            else if (k >= 'A' && k <= 'F') {
+                at(cr, "qipao.png", x, y, cell);
+                at(cr, std::string("#bird") + static_cast<char>(k - 16), x, y - 3, D / 120 * 0.85);
+                continue;
+            } else if (k == 'G' || k == 'H' || k == 'g' || k == 'h') {
+                rot = k == 'G' ? -90 : k == 'H' ? -30 : k == 'g' ? 90 : 30;
+                at(cr, "qipao.png", x, y, cell);
+                at(cr, "mogu.png", x, y, cell * 0.8, -1, rot);
+                continue;
+            } else if (k >= '7' && k <= '9') {
+                at(cr, "radial.png", x, y, cell, -1, k == '7' ? 90 : k == '8' ? 30 : -30);
+                continue;
+            } else if (k == 'a') {
+                at(cr, "radial.png", x, y, cell, -1, -90);
+                continue;
+            } else if (k == 'S') {
+                at(cr, "spider.png", x, y, 1.25);
+                continue;
+            } else {
+                body = std::string("PopColor") + k + ".png";
+            }
+            at(cr, body, x, y, cell);
+        }
+    }
+    // Overlays on some of the plain bubbles.
+    auto slot = [&](int r, int c, double& x, double& y) {
+        x = R + c * D + (r % 2) * R;
+        y = H - 150 - r * R * std::sqrt(3.0);
+    };
+    double x, y;
+    slot(6, 1, x, y); at(cr, "PopColorL.png", x, y, D / 76 * 1.2);
+    slot(6, 3, x, y); at(cr, "obs_ice.png", x, y, (W / 12) / 50 * 2.2 / 2.4);
+    slot(6, 5, x, y); at(cr, "obs_nail.png", x, y, 1);
+    slot(6, 7, x, y); at(cr, "JL_P2.png", x, y, D / 76); at(cr, "JL_qiu.png", x, y, D / 76);
+    slot(6, 9, x, y); at(cr, "bat.png", x, y + 0.15 * D, D / 76);
+    slot(7, 2, x, y); at(cr, "s4.png", x, y, D / 76);
+    slot(7, 8, x, y); at(cr, "s1.png", x, y, D / 76);
+    // Top bar with score, progress and goal.
+    at(cr, "GameTop.png", W / 2, H - 48, 1);
+    text(cr, "12 340", 120, 48, 34, rgb(0xFFF7B0), rgb(0x4A1A05), 3, Face::Bold, rgb(0xFFB020));
+    at(cr, "GameProgressBG.png", W / 2, H - 40, 1);
+    cairo_save(cr);
+    cairo_rectangle(cr, W / 2 - 185, 28, 370 * 0.55, 30);
+    cairo_clip(cr);
+    at(cr, "GameProgress.png", W / 2, H - 40, 1);
+    cairo_restore(cr);
+    for (double f : {0.35, 0.7, 1.0})
+        at(cr, f < 0.6 ? "ScoreStar.png" : "starNo.png", W / 2 - 190 + 380 * f, H - 30, f < 0.6 ? 0.5 : 0.8);
+    at(cr, "birdIcon.png", W - 120, H - 40, 0.65);
+    text(cr, "2/6", W - 60, 44, 30, rgb(0xFFFFFF), rgb(0x3A1E0E), 3);
+    // Bottom bar, boosters and the launcher.
+    double k = W / 570;
+    at(cr, "GameBottom.png", W / 2, 55 * k, k);
+    const char* props[3] = {"colorBall.png", "Bomb.png", "Vine.png"};
+    const char* halos[3] = {"colorBallBg.png", "BombBg.png", "VineBg.png"};
+    const double px[3] = {160, 285, 410}, py[3] = {50, 60, 50};
+    for (int i = 0; i < 3; ++i) {
+        at(cr, "PropBottom.png", px[i] * k, py[i] * k, k * 0.8);
+        at(cr, halos[i], px[i] * k, (py[i] + 5) * k, k * 0.7);
+        at(cr, props[i], px[i] * k, (py[i] + 5) * k, k * 0.8);
+        text(cr, i == 1 ? "3" : "+", px[i] * k + 40, H - (py[i] + 45) * k, 30, rgb(0xFFFFFF), rgb(0x0A2A5A), 3);
+    }
+    at(cr, "shadom.png", W / 2 - 50, 120, 1, -1);
+    // The aiming line of the current colour, bouncing off the right wall.
+    double ax = W / 2, ay = 270, dx = 0.55, dy = 0.83;
+    for (int i = 1; i <= 15; ++i) {
+        ax += dx * 40;
+        ay += dy * 40;
+        if (ax > W - R) {
+            ax = 2 * (W - R) - ax;
+            dx = -dx;
+        }
+        at(cr, "LineBall3.png", ax, ay, 0.75);
+    }
+    at(cr, "PopColor3.png", W / 2, 270, D / 76);
+    at(cr, "BoxHeader.png", W / 2 + 200, 225, 1);
+    at(cr, "NextBallBox.png", W / 2 + 200, 170, 1);
+    at(cr, "PopColor1.png", W / 2 + 200, 170, D / 76);
+    at(cr, "moveNumber.png", W / 2 + 150 - 300, 221.5, 1);
+    at(cr, "changeBallButton.png", W / 2 + 150 - 300, 214.5, 1);
+    text(cr, "25", W / 2 + 150 - 300, H - 226, 40, rgb(0xFFFFFF), rgb(0x3A1E0E), 3);
+    at(cr, "CSBs/SetResouce/GameSet.png", 50, 44, 0.8);
+}
 
 } // namespace
 
@@ -101,14 +227,13 @@ std::string contactSheet()
         {"rocket b", {{"baozhub.png", 0.5}}},
     }});
 
-    const int width = 6 * 130 + 60;
-    const int launcherH = 420;
-    const int height = static_cast<int>(70 + rows.size() * (pitch + 24) + launcherH);
+    const int width = 6 * 130 + 60 + 640;
+    const int height = std::max(static_cast<int>(70 + rows.size() * (pitch + 24)), 60 + 960 + 20);
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
     linearFill(cr, 0, 0, 0, height, rgb(0x3B6FC9), rgb(0x1C2F66));
     cairo_paint(cr);
-    text(cr, "Bubble art: every cell, overlay and the launcher", width / 2.0, 32, 24, rgb(0xFFF3B0), rgb(0x1A2040), 3);
+    text(cr, "Every cell and overlay", 420, 32, 24, rgb(0xFFF3B0), rgb(0x1A2040), 3);
 
     double y = 70;
     for (const auto& [title, cells] : rows) {
@@ -125,32 +250,14 @@ std::string contactSheet()
         y += pitch + 24;
     }
 
-    // The launcher as the player sees it: the aiming dots of the current
-    // colour, the current bubble, the next-ball box and the moves button.
-    text(cr, "Launcher and aiming dots", 130, y + 10, 16, rgb(0xCFE3FF), rgb(0x1A2040), 2);
-    double base = y + launcherH - 30;
-    place(cr, "GameBottom.png", width / 2.0, base - 40, width - 40);
-    double lx = width / 2.0, ly = base - 170;
-    for (int c = 0; c < 6; ++c) {
-        std::string dot = std::string("LineBall") + static_cast<char>('1' + c) + ".png";
-        for (int k = 1; k <= 4; ++k)
-            place(cr, dot, 80 + c * 20 + k * 4, ly - k * 50 + c * 2 - 40, 22);
-    }
-    for (int k = 1; k <= 5; ++k)
-        place(cr, "LineBall3.png", lx + k * 18, ly - k * 48, 22);
-    place(cr, "PopColor3.png", lx, ly, D);
-    place(cr, "BoxHeader.png", lx + 200, ly + 15, 110);
-    place(cr, "NextBallBox.png", lx + 200, ly + 55, 100);
-    place(cr, "PopColor1.png", lx + 200, ly + 50, D * 0.8);
-    place(cr, "moveNumber.png", lx + 150 - 300, ly + 45, 100);
-    place(cr, "changeBallButton.png", lx - 150, ly + 52, 70);
-    text(cr, "25", lx - 150, ly + 45, 30, rgb(0xFFFFFF), rgb(0x20305A), 3);
-    for (int i = 0; i < 3; ++i) {
-        const char* props[3] = {"colorBall.png", "Bomb.png", "Vine.png"};
-        double px = width / 2.0 + (i - 1) * 200;
-        place(cr, "PropBottom.png", px, base - 40, 100);
-        place(cr, props[i], px, base - 45, 70);
-    }
+    // The level screen as the player sees it, at three quarters of its size:
+    // background, ceiling, a board of every kind, the bars and the launcher.
+    text(cr, "Level screen", 860 + 300, 32, 24, rgb(0xFFF3B0), rgb(0x1A2040), 3);
+    cairo_save(cr);
+    cairo_translate(cr, 860, 60);
+    cairo_scale(cr, 0.75, 0.75);
+    mockLevel(cr);
+    cairo_restore(cr);
     return canvas.png();
 }
 

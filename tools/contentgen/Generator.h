@@ -26,4 +26,9 @@ void copyJobs(std::vector<Job>& jobs, const Options& options);
 // Renders every kind of cell, every overlay and the launcher to one PNG.
 std::string contactSheet();
 
+// Draws a layout at rest over a background picture ("" for plain grey).
+std::string previewLayout(const std::string& path, const std::string& background);
+// Several layouts (comma-separated) at half size, side by side.
+std::string previewLayouts(const std::string& paths, const std::string& background);
+
 } // namespace contentgen

@@ -30,10 +30,30 @@ public:
     // Sets key k, replacing an earlier value of the same key in place.
     J& set(const std::string& k, J v);
     J* find(const std::string& k);
+    // Appends every field of another object (later keys replace earlier ones).
+    J& merge(const J& other)
+    {
+        for (const auto& f : other.fields_)
+            set(f.first, f.second);
+        return *this;
+    }
     size_t size() const { return kind_ == Kind::Object ? fields_.size() : items_.size(); }
     Kind kind() const { return kind_; }
 
     std::string dump(int indent = 0) const;
+
+    // Readers, for the layout preview.
+    double number() const { return number_; }
+    bool boolean() const { return bool_; }
+    const std::string& string() const { return string_; }
+    const std::vector<J>& items() const { return items_; }
+    const J* get(const std::string& k) const
+    {
+        for (const auto& f : fields_)
+            if (f.first == k)
+                return &f.second;
+        return nullptr;
+    }
 
 private:
     void write(std::string& out, int indent, int depth) const;

@@ -28,6 +28,22 @@ bool Output::has(const std::string& path) const
     return files_.count(path) != 0;
 }
 
+void Output::require(const std::string& path, const std::string& by)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    required_.emplace_back(path, by);
+}
+
+std::vector<std::string> Output::missing() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [path, by] : required_)
+        if (!files_.count(path))
+            out.push_back(path + " (named by " + by + ")");
+    return out;
+}
+
 void runJobs(const std::vector<Job>& jobs, Output& out, unsigned threads)
 {
     std::atomic<size_t> next{0};
@@ -59,6 +75,18 @@ static bool sameBytes(const std::filesystem::path& p, const std::string& bytes)
 
 int writeTree(const Output& out, const std::string& root)
 {
+    // Files this generator made last time but no longer makes are removed,
+    // so a renamed picture cannot linger in the tree and hide a missing one.
+    // Only files on that list are touched; anything else in the tree stays.
+    const std::filesystem::path listPath = std::filesystem::path(root) / ".contentgen.files";
+    {
+        std::ifstream list(listPath);
+        for (std::string rel; std::getline(list, rel);)
+            if (!rel.empty() && !out.files().count(rel) && rel.find("..") == std::string::npos) {
+                std::error_code ec;
+                std::filesystem::remove(std::filesystem::path(root) / rel, ec);
+            }
+    }
     int written = 0;
     for (const auto& [rel, bytes] : out.files()) {
         std::filesystem::path p = std::filesystem::path(root) / rel;
@@ -70,6 +98,13 @@ int writeTree(const Output& out, const std::string& root)
         if (!f)
             throw std::runtime_error("cannot write " + p.string());
         ++written;
+    }
+    std::string list;
+    for (const auto& [rel, bytes] : out.files())
+        list += rel + "\n";
+    if (!sameBytes(listPath, list)) {
+        std::filesystem::create_directories(listPath.parent_path());
+        std::ofstream(listPath, std::ios::binary | std::ios::trunc) << list;
     }
     return written;
 }

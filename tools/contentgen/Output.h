@@ -14,11 +14,16 @@ class Output {
 public:
     void add(const std::string& path, std::string bytes);
     bool has(const std::string& path) const;
+    // Notes that file `by` refers to `path`; checked once the tree is complete.
+    void require(const std::string& path, const std::string& by);
+    // Paths required but never made, as "path (named by file)" lines.
+    std::vector<std::string> missing() const;
     const std::map<std::string, std::string>& files() const { return files_; }
 
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::vector<std::pair<std::string, std::string>> required_;
 };
 
 using Job = std::function<void(Output&)>;

@@ -67,9 +67,15 @@ void sheetJobs(std::vector<Job>& jobs)
         std::string s = sheet;
         jobs.push_back([s](Output& out) {
             std::vector<std::pair<std::string, const Picture*>> pics;
-            for (const auto& n : topLevelPictures())
+            for (const auto& n : topLevelPictures()) {
+                // Full-screen pictures (the logo, the shop's backdrop) are
+                // only ever loaded as files; they would waste a sheet.
+                const Picture& p = art().get(n);
+                if (static_cast<long>(p.w) * p.h > 200000)
+                    continue;
                 if (sheetOf(n) == s)
-                    pics.emplace_back(n, &art().get(n));
+                    pics.emplace_back(n, &p);
+            }
             Sheet sh = packSheet(pics);
             out.add(s + ".png", sh.png);
             out.add(s + ".plist", sheetPlist(sh, s + ".png"));

@@ -336,14 +336,28 @@ void drawMotif(cairo_t* cr, Motif m, double w, double h, const Theme& t, unsigne
         cairo_stroke(cr);
         break;
     case Motif::Water:
-        roundedRect(cr, 0, 0, w, h, std::min(w, h) * 0.4);
-        linearFill(cr, 0, 0, 0, h, lighter(t.water, 0.3), darker(t.water, 0.15));
+        // A pond: an oval of water in a soft rim, with ripples.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2 - 2, h / 2 - 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColour(cr, mix(t.groundTop, rgb(0xFFFFFF), 0.35));
         cairo_fill(cr);
-        for (int i = 0; i < 6; ++i) {
-            double y = h * (0.2 + 0.12 * i);
-            cairo_move_to(cr, w * (0.15 + 0.1 * (i % 3)), y);
-            cairo_line_to(cr, w * (0.35 + 0.1 * (i % 3)), y);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2 + 2);
+        cairo_scale(cr, w / 2 - 12, h / 2 - 12);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        linearFill(cr, 0, 0, 0, h, lighter(t.water, 0.35), darker(t.water, 0.2));
+        cairo_fill(cr);
+        for (int i = 0; i < 4; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, w * (0.35 + 0.1 * (i % 2)), h * (0.35 + 0.12 * i));
+            cairo_scale(cr, w * 0.12, h * 0.03);
+            cairo_arc(cr, 0, 0, 1, M_PI * 1.1, M_PI * 1.9);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }

@@ -179,19 +179,33 @@ void addUiArt(Art& a)
     });
     a.add("Null.png", 120, 120, [](cairo_t*, double, double) {});
     a.add("cilppp.png", 64, 64, [](cairo_t* cr, double w, double) {
-        // A soft ring: the stencil of the tutorial's spotlight and its frame.
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 3, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        cairo_set_line_width(cr, 3);
+        // The tutorial's spotlight: used as the stencil of the hole (its
+        // whole picture when no alpha threshold is set) and, drawn again on
+        // top, as the hole's frame; so its border runs along the edge.
+        roundedRect(cr, 1.5, 1.5, w - 3, w - 3, 10);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 5, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+        roundedRect(cr, 3, 3, w - 6, w - 6, 9);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.4, 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        roundedRect(cr, 2, 2, w - 4, w - 4, 10);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
         cairo_fill(cr);
     });
 
     // Captions.
-    captionPicture(a, "Release-Birds.png", 420, 90, "Release the Birds!", 0xFFFFFF, 0xFFE27A);
-    captionPicture(a, "releasebirds.png", 300, 120, "Free all birds", 0xFFF27A, 0xFF9A1F);
+    captionPicture(a, "Release-Birds.png", 640, 130, "Release the Birds!", 0xFFFFFF, 0xFFE27A);
+    captionPicture(a, "CSBs/Common/getWater.png", 640, 130, "Collect the Water!", 0xFFFFFF, 0xBFE8FF);
+    a.add("CSBs/Common/waterGoal.png", 400, 160, [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 6; ++i)
+            iconDrop(cr, 42 + i * 63, h / 2, 34);
+    });
+    a.add("releasebirds.png", 400, 160, [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 3; ++i)
+            iconBird(cr, 80 + i * 120, h / 2, 52, bubbleColour(i * 2).colour);
+    });
     captionPicture(a, "Youdidntgetenoughwater.png", 520, 80, "You didn't get enough water", 0xFFFFFF, 0xBFE8FF);
     captionPicture(a, "Youdidntreleaseenoughbirds.png", 520, 80, "You didn't release enough birds", 0xFFFFFF, 0xFFE0B0);
     captionPicture(a, "colorName.png", 360, 80, "Colour Ball", 0xFFFFFF, 0xFFD0F0);

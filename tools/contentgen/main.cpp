@@ -1,6 +1,7 @@
 // contentgen: writes the game's whole content tree.
 //   contentgen --out DIR [--xml DIR]     generate the tree into DIR
 //   contentgen --contact-sheet FILE      draw every cell, overlay and the launcher
+//   contentgen --preview L1,L2 FILE [BG] draw layouts at rest, side by side, over a background
 #include "tools/contentgen/Generator.h"
 
 #include <chrono>
@@ -30,6 +31,13 @@ int main(int argc, char** argv)
             options.xmlDir = argv[++i];
         else if (a == "--contact-sheet" && i + 1 < argc)
             sheet = argv[++i];
+        else if (a == "--preview" && i + 2 < argc) {
+            std::string layout = argv[++i], file = argv[++i];
+            std::string png = previewLayouts(layout, i + 1 < argc ? argv[++i] : "BG/BG1.png");
+            std::ofstream f(file, std::ios::binary);
+            f.write(png.data(), static_cast<std::streamsize>(png.size()));
+            return png.empty() ? 1 : 0;
+        }
         else
             return usage();
     }
@@ -64,6 +72,14 @@ int main(int argc, char** argv)
     Output tree;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     runJobs(jobs, tree, threads);
+    // A picture, font or animation that a generated file names but no
+    // recipe makes would only show up as a blank in the game: stop here.
+    auto missing = tree.missing();
+    if (!missing.empty()) {
+        for (const auto& m : missing)
+            std::fprintf(stderr, "contentgen: missing %s\n", m.c_str());
+        return 1;
+    }
     int written = 0;
     try {
         written = writeTree(tree, out);

@@ -142,6 +142,10 @@ bool GLRenderer::init(std::string& error) {
     glEnable(GL_BLEND);
     Texture2D::setHandleDeleter(&deleteTexture, context_);
     ShaderProgram::setHandleDeleter(&deleteProgram, context_);
+    // Which GL this is decides how screenshots look and how fast frames are.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    log("GLRenderer: %s, %s", name ? name : "?", version ? version : "?");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while setting up";
         return false;
@@ -166,6 +170,9 @@ void GLRenderer::beginFrame(const Color4F& clear) {
 void GLRenderer::endFrame() {
     flush();
     while (!stencil_.empty()) endStencil();
+    // Nothing is queued now; let go so unused textures can really go.
+    batchTexture_.reset();
+    batchState_.reset();
     drawCallsLastFrame_ = drawCalls_;
 }
 
@@ -173,7 +180,7 @@ void GLRenderer::drawTriangles(Texture2D* texture, ProgramState* state, BlendMod
                                size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (vertexCount > 65535) return;  // no node draws that much in one call
-    if (texture != batchTexture_ || state != batchState_ || blend != batchBlend_ ||
+    if (texture != batchTexture_.get() || state != batchState_.get() || blend != batchBlend_ ||
         vertices_.size() + vertexCount > 65535)
         flush();
     batchTexture_ = texture;
@@ -248,7 +255,7 @@ int GLRenderer::uniform(Program& program, const char* name) {
 
 void GLRenderer::flush() {
     if (indices_.empty()) return;
-    Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_);
+    Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_.get());
     glUseProgram(program->id);
     glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
     if (program->timeType) {
@@ -266,7 +273,7 @@ void GLRenderer::flush() {
     if (custom)
         for (const auto& [name, u] : batchState_->getUniforms())
             if (u.kind == ProgramState::Uniform::Kind::Texture) textureName(u.texture);
-    GLuint tex = textureName(batchTexture_);
+    GLuint tex = textureName(batchTexture_.get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (int loc = uniform(*program, "u_texture"); loc >= 0) glUniform1i(loc, 0);

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -63,8 +66,10 @@ private:
 
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    Texture2D* batchTexture_ = nullptr;
-    ProgramState* batchState_ = nullptr;
+    // Held while queued: a node that goes mid-frame must not free what the
+    // pending batch still draws with.
+    RefPtr<Texture2D> batchTexture_;
+    RefPtr<ProgramState> batchState_;
     BlendMode batchBlend_ = BlendMode::Alpha;
 
     struct StencilLevel { bool inverted = false; };

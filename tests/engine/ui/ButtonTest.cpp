@@ -98,6 +98,16 @@ TEST_F(ButtonTest, DisabledHiddenOrTouchDisabledButtonTakesNoTouch) {
     }
 }
 
+TEST_F(ButtonTest, ButtonScaledToNothingTakesNoTouchAnywhere) {
+    std::vector<Type> events;
+    Button* b = button(400, 300, events);
+    b->setScale(0);  // a dialog about to pop up
+    scene()->addChild(b);
+    for (Vec2 p : {Vec2(400, 300), Vec2(600, 900), Vec2(401, 641), Vec2(0, 0)})
+        EXPECT_FALSE(touch(TouchPhase::Began, p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ButtonTest, DisabledButtonShowsItsDisabledPicture) {
     std::vector<uint8_t> px(10 * 10 * 4, 128);
     TextureCache::getInstance().addTexture("test/disabled10", Texture2D::createWithStraightRGBA(10, 10, px));

@@ -1,0 +1,17 @@
+#pragma once
+
+/// The sprite sheets and armatures a level draws with, in the order the level
+/// loading screen loads them. That screen loads them a piece per frame; a
+/// level entered directly (the headless driver's --level, tests) loads them
+/// all at once with loadLevelContentNow().
+namespace LevelContent {
+
+extern const char* const kSheetNames[5];
+extern const char* const kArmatureNames[27];
+extern const char* const kSkeletonNames[9];
+
+/// Loads the five sheets and registers the 27 armatures now, on this thread.
+/// Content already loaded is kept; a missing file logs and is skipped.
+void loadLevelContentNow();
+
+}  // namespace LevelContent
