@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -145,6 +146,24 @@ TEST_F(NodeTest, AutoreleasePoolDrainsEveryFrame) {
     EXPECT_TRUE(madeInFrameFreed);
     kept->removeFromParent();
     EXPECT_TRUE(keptFreed);
+}
+
+TEST_F(NodeTest, AFreedNodeHearsNoMoreNotifications) {
+    bool freed = false;
+    auto* dialog = enginetest::WatchedNode::create(freed);
+    scene()->addChild(dialog);
+    int heard = 0;
+    NotificationCenter::getInstance().addObserver(dialog, "_coin_reward", [&, dialog](Ref*) {
+        ++heard;
+        dialog->setVisible(true);  // touches the node, as a coin display would
+    });
+    NotificationCenter::getInstance().postNotification("_coin_reward");
+    frames(1);
+    dialog->removeFromParent();  // closed without removing its observer
+    ASSERT_TRUE(freed);
+    NotificationCenter::getInstance().postNotification("_coin_reward");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(NotificationCenter::getInstance().observerCount("_coin_reward"), 0);
 }
 
 TEST_F(NodeTest, CameraMaskAppliesToChildrenWhenAsked) {
