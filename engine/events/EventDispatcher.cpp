@@ -87,9 +87,15 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     ++dispatching_;
     bool taken = false;
     if (phase == TouchPhase::Began) {
-        // A new touch with an id still in use replaces the old one.
-        touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const Tracked& t) { return t.touch->getId() == id; }),
-                       touches_.end());
+        // A new touch with an id still in use replaces the old one (its end
+        // was lost, say with the window's focus); whoever took the old one
+        // hears it cancelled, so no button stays pressed.
+        auto old = std::find_if(touches_.begin(), touches_.end(), [id](const Tracked& t) { return t.touch->getId() == id; });
+        if (old != touches_.end()) {
+            Tracked lost = *old;
+            touches_.erase(old);
+            cancel(lost);
+        }
         Tracked tracked;
         tracked.touch = RefPtr<Touch>(new Touch(id, location));
         tracked.touch->release();  // the RefPtr holds the only reference
@@ -148,16 +154,18 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (--dispatching_ == 0) compact();
 }
 
+void EventDispatcher::cancel(const Tracked& tracked) {
+    for (auto& l : tracked.takers) {
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (!l->removed_ && touchListener->onTouchCancelled) touchListener->onTouchCancelled(tracked.touch.get(), nullptr);
+    }
+}
+
 void EventDispatcher::cancelAllTouches() {
     std::vector<Tracked> touches;
     touches.swap(touches_);
     ++dispatching_;
-    for (auto& t : touches) {
-        for (auto& l : t.takers) {
-            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (!l->removed_ && touchListener->onTouchCancelled) touchListener->onTouchCancelled(t.touch.get(), nullptr);
-        }
-    }
+    for (auto& t : touches) cancel(t);
     if (--dispatching_ == 0) compact();
 }
 

@@ -139,6 +139,14 @@ TEST_F(TouchTest, NodeRemovedByItsOwnEndedHandlerIsFreedSafely) {
     EXPECT_EQ(log_, "under.began under.ended ");
 }
 
+TEST_F(TouchTest, ABeganWithAFingerStillDownCancelsTheOldTouchFirst) {
+    listening("button", 0, true, true);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Began);  // the end of the first was lost
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log_, "button.began button.cancelled button.began button.ended ");
+}
+
 TEST_F(TouchTest, BackKeyReachesKeyboardListeners) {
     Node* n = Node::create();
     scene()->addChild(n);
