@@ -104,7 +104,9 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
         for (auto& l : candidates) {
             if (l->removed_ || !l->enabled_) continue;
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (!touchListener->onTouchBegan || !touchListener->onTouchBegan(tracked.touch.get(), nullptr)) continue;
+            // Handlers are called through copies: one may replace itself.
+            auto began = touchListener->onTouchBegan;
+            if (!began || !began(tracked.touch.get(), nullptr)) continue;
             taken = true;
             tracked.takers.push_back(l);
             if (touchListener->isSwallowTouches()) break;
@@ -122,13 +124,13 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
                 auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
                 switch (phase) {
                     case TouchPhase::Moved:
-                        if (touchListener->onTouchMoved) touchListener->onTouchMoved(tracked.touch.get(), nullptr);
+                        if (auto moved = touchListener->onTouchMoved) moved(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Ended:
-                        if (touchListener->onTouchEnded) touchListener->onTouchEnded(tracked.touch.get(), nullptr);
+                        if (auto ended = touchListener->onTouchEnded) ended(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Cancelled:
-                        if (touchListener->onTouchCancelled) touchListener->onTouchCancelled(tracked.touch.get(), nullptr);
+                        if (auto cancelled = touchListener->onTouchCancelled) cancelled(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Began:
                         break;
@@ -148,7 +150,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     for (auto& l : candidates) {
         auto* keyboard = dynamic_cast<EventListenerKeyboard*>(l.get());
         if (!keyboard || l->removed_) continue;
-        auto& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+        auto handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (handler) handler(key, nullptr);
     }
     if (--dispatching_ == 0) compact();
@@ -157,7 +159,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 void EventDispatcher::cancel(const Tracked& tracked) {
     for (auto& l : tracked.takers) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-        if (!l->removed_ && touchListener->onTouchCancelled) touchListener->onTouchCancelled(tracked.touch.get(), nullptr);
+        if (l->removed_) continue;
+        if (auto cancelled = touchListener->onTouchCancelled) cancelled(tracked.touch.get(), nullptr);
     }
 }
 

@@ -147,6 +147,24 @@ TEST_F(TouchTest, ABeganWithAFingerStillDownCancelsTheOldTouchFirst) {
     EXPECT_EQ(log_, "button.began button.cancelled button.began button.ended ");
 }
 
+TEST_F(TouchTest, AHandlerMayReplaceItselfWhileItRuns) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, void*) { return true; };
+    std::string tag(64, 'x');  // a capture that lives on the heap
+    l->onTouchEnded = [this, l, tag](Touch*, void*) {
+        l->onTouchEnded = [this](Touch*, void*) { log_ += "second "; };
+        log_ += "first " + std::to_string(tag.size()) + " ";  // the capture must still be there
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(l, n);
+    for (int i = 0; i < 2; ++i) {
+        touch(TouchPhase::Began);
+        touch(TouchPhase::Ended);
+    }
+    EXPECT_EQ(log_, "first 64 second ");
+}
+
 TEST_F(TouchTest, BackKeyReachesKeyboardListeners) {
     Node* n = Node::create();
     scene()->addChild(n);
