@@ -76,6 +76,86 @@ public:
     void fillAimGrid(AimGrid& out) const;
     GridGeometry geometry() const { return GridGeometry::current(); }
 
+    // --- Shot, match, drop, turn and outcome ------------------------------------
+    /// The landing step: the shot becomes a grid cell and the board resolves it.
+    void shootLanding();
+    void doShootShakeAction(PopCell* landed);
+    void matchBubbleToClear(PopCell* cell);
+    void clearBubbles(PopCell* landed);
+    void matchBubbleRemoveOrder(PopCell* cell);
+    void matchClearNumber(PopCell* cell);
+    void cleanNoMatch3();
+    void changeColorMatch();
+    /// The praise class of a burst of this many marked cells.
+    static int praiseLevelFor(int marked);
+    /// Bursts one cell of a match group by what it carries: a bird is freed,
+    /// a spirit released, a double layer peeled (the cell stays).
+    void burstGroupCell(PopCell* cell);
+    /// Empties the cell's slot if it still holds that cell.
+    void emptySlot(PopCell* cell);
+    void clearVisited();
+    int countMarked() const;
+
+    void findBubbleToDrop();
+    void markHanging(PopCell* cell);
+
+    bool endTurn();
+    void overAction();
+    bool haveCellType(PopCell* cell);
+    void changeBallUI();
+    /// The swap of current and next bubble (touch ended on the box or the
+    /// moves button); false when refused.
+    bool swapBubbles();
+    /// Counts the birds still in the grid into collected (bird goal only).
+    void recountBirds(bool clearMarks);
+    void winByClearing();
+    void winByFalling();
+    void winAction();
+    void colouredRibbon(engine::Vec2 origin, double angleA, double angleB, int maxSpeed, int minSpeed, int count);
+    void updateWin(float dt);
+    void bonusBurst(PopCell* bubble);
+    void openOutOfMoves();
+    /// Where the level's dialogs go: the host layer (the board itself when
+    /// it runs on its own, in tests and benchmarks).
+    engine::Node* dialogParent();
+    /// The goal check a turntable asks for one second after it turned.
+    void turntableGoalCheck();
+    /// The bonus bubble's launch angle for the steps left.
+    static double bonusAngle(int movesLeft);
+    /// Points of one burst now.
+    int32_t burstPoints() const { return (chainLevel + 1) * 10; }
+    void addScore(int32_t points);
+
+    // Calls into the specials and the display; each does the least its
+    // caller needs until those behaviours are built.
+    void findCloud(PopCell* cell);
+    void doCloud(PopCell* cell);
+    void findIce(PopCell* cell);
+    void doIce(PopCell* cell);
+    void findEgg(PopCell* cell);
+    void getMissilePlace(PopCell* cell);
+    void findVine(engine::Vec2 slot);
+    void findBomb(engine::Vec2 slot);
+    void findPinecone(PopCell* cell);
+    void findSpiritHouse(PopCell* cell);
+    void findBaoZhu(PopCell* cell);
+    void findRadical(PopCell* cell);
+    void doSuperBomb(PopCell* cell);
+    void doVine(PopCell* cell);
+    void doTransparent(engine::Vec2 from, engine::Vec2 to);
+    void RemoveBirds(PopCell* cell);
+    void doSpirit(PopCell* cell);
+    void doBat(PopCell* cell);
+    void turntableAction(PopCell* cell);
+    void waterN();
+    void colouredFruit();
+    void addGoodUI();
+    void setTemperture(int combo);
+    void updateProgress();
+    void fireWork();
+    void backingPropShowUI(bool freeBomb);
+    void doGuideFirstTime(int guide);
+
     // --- record ------------------------------------------------------------------
     int32_t levelNumber = 0;
     int32_t goalType = 0;

@@ -1,5 +1,6 @@
 #include "cells/CellArt.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "engine/base/FileUtils.h"
@@ -183,6 +184,24 @@ void playArmature(engine::Node* node, int movement) {
 void restartParticle(engine::Node* node) {
     if (auto* p = dynamic_cast<engine::ParticleSystem*>(node)) p->resetSystem();
 }
+bool onceAtFrameEvent(engine::Node* node, const std::string& event, std::function<void()> callback) {
+    auto* a = dynamic_cast<engine::Armature*>(node);
+    if (!a) return false;
+    auto fired = std::make_shared<bool>(false);
+    auto fire = [fired, callback] {
+        if (*fired) return;
+        *fired = true;
+        callback();
+    };
+    a->getAnimation().setFrameEventCallback([event, fire](engine::Armature&, const std::string& name, int) {
+        if (name == event) fire();
+    });
+    a->getAnimation().setMovementEventCallback(
+        [fire](engine::Armature&, engine::ArmatureAnimation::MovementEventType type, const std::string&) {
+            if (type != engine::ArmatureAnimation::MovementEventType::START) fire();
+        });
+    return true;
+}
 #else
 engine::Scene* physicsScene(float, float) { return engine::Scene::create(); }
 engine::Node* layout(const std::string& csb) { return placeholder("layout", csb); }
@@ -193,6 +212,7 @@ void mixSkeleton(engine::Node*, const std::string&, const std::string&, float) {
 void setSkeletonTimeScale(engine::Node*, float) {}
 void playArmature(engine::Node*, int) {}
 void restartParticle(engine::Node*) {}
+bool onceAtFrameEvent(engine::Node*, const std::string&, std::function<void()>) { return false; }
 #endif
 
 void setLabelText(engine::Node* label, const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -47,6 +48,10 @@ void mixSkeleton(engine::Node* skeleton, const std::string& from, const std::str
 void setSkeletonTimeScale(engine::Node* skeleton, float scale);
 /// Armature movement by index; no effect on a placeholder.
 void playArmature(engine::Node* armature, int movement);
+/// Calls back once when the armature reaches the frame event of that name,
+/// or when its movement ends without it, so a missing event cannot hold the
+/// game up. False when the node is no armature: then nothing will call.
+bool onceAtFrameEvent(engine::Node* armature, const std::string& event, std::function<void()> callback);
 /// Restarts a particle system.
 void restartParticle(engine::Node* particle);
 /// Sets a label's text.

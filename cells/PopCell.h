@@ -39,6 +39,19 @@ public:
     void doBatWait();
     void doSpider(int mode);
 
+    // --- Bursting and obstacles reached by a burst -----------------------------
+    /// Burst with sound: scores once (the isCleared lock), then leaves.
+    void clearBubble();
+    /// Burst without sound; scores like clearBubble.
+    void noVoiceClear();
+    /// Peels the double layer: the cell stays, scoring like a burst.
+    void removeDouble();
+    void removeCloud();
+    void removeIce();
+    /// A chameleon takes a colour once.
+    void doChange(char colour);
+    void radialTurn();
+
     /// The names of the flags that are set, spelled as the fields.
     std::vector<const char*> setFlagNames() const;
 

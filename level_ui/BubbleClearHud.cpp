@@ -53,14 +53,5 @@ void BubbleClear::initUI() {
     starsEarned = 0;
 
     // The launcher box and the moves counter.
-    nextBox = CellArt::frameSprite("NextBallBox.png");
-    nextBox->setPosition({g.W / 2.f + 200.f, 170.f});
-    addChild(nextBox, 999);
-    movesButton = CellArt::frameSprite("moveNumber.png");
-    movesButton->setPosition({g.W / 2.f + 150.f, 221.5f});
-    movesButton->setCascadeOpacityEnabled(true);
-    movesButton->setOpacity(0);
-    hudPanel->addChild(movesButton, 1000);
-    movesLabel = CellArt::bitmapLabel(std::to_string(movesLeft), "fonts/fontt.fnt");
-    movesButton->addChild(movesLabel);
+    changeBallUI();
 }

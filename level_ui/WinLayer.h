@@ -19,4 +19,8 @@ public:
     int stars = 0;
     int gameType = 0;
     bool resultStored = false;
+    // Statistics of the level, raised by the board while it is played.
+    int birdsSaved = 0;
+    int droppedCount = 0;
+    int colourOneBurst = 0;
 };

@@ -2,104 +2,94 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 void ActionManager::addAction(Action* action, Node* target) {
-    if (!action || !target) return;
-    for (const Entry& e : entries_)
-        if (!e.removed && e.action.get() == action) return;  // already running
-    Entry e;
-    e.action = action;
-    e.target = target;
-    e.addedInFrame = frame_;
-    action->startWithTarget(target);
+    if (!action || !target || byAction_.count(action)) return;  // already running
+    auto e = std::make_unique<Entry>();
+    e->action = action;
+    e->target = target;
+    e->addedInFrame = frame_;
+    byAction_[action] = e.get();
+    byTarget_[target].push_back(e.get());
     entries_.push_back(std::move(e));
+    action->startWithTarget(target);
+}
+
+void ActionManager::markRemoved(Entry& e) {
+    if (e.removed) return;
+    e.removed = true;
+    ++removedCount_;
+    byAction_.erase(e.action.get());
+    auto it = byTarget_.find(e.target.get());
+    if (it != byTarget_.end()) {
+        auto& list = it->second;
+        list.erase(std::remove(list.begin(), list.end(), &e), list.end());
+        if (list.empty()) byTarget_.erase(it);
+    }
+    e.action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (Entry& e : entries_) {
-        if (!e.removed && e.action.get() == action) {
-            e.removed = true;
-            e.action->stop();
-        }
-    }
-    if (!inUpdate_) compact();
+    auto it = byAction_.find(action);
+    if (it != byAction_.end()) markRemoved(*it->second);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    bool any = false;
-    for (Entry& e : entries_) {
-        if (!e.removed && e.target.get() == target) {
-            e.removed = true;
-            e.action->stop();
-            any = true;
-        }
-    }
-    if (any && !inUpdate_) compact();
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    std::vector<Entry*> list = it->second;  // markRemoved edits the map's list
+    for (Entry* e : list) markRemoved(*e);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    for (Entry& e : entries_) {
-        if (!e.removed && e.target.get() == target && e.action->getTag() == tag) {
-            e.removed = true;
-            e.action->stop();
-            break;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    for (Entry* e : it->second) {
+        if (e->action->getTag() == tag) {
+            markRemoved(*e);
+            return;
         }
     }
-    if (!inUpdate_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const Entry& e : entries_)
-        if (!e.removed && e.target.get() == target && e.action->getTag() == tag) return e.action.get();
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return nullptr;
+    for (const Entry* e : it->second)
+        if (e->action->getTag() == tag) return e->action.get();
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    int n = 0;
-    for (const Entry& e : entries_)
-        if (!e.removed && e.target.get() == target) ++n;
-    return n;
-}
-
-size_t ActionManager::size() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 void ActionManager::update(float dt) {
-    inUpdate_ = true;
     // Actions started by this frame's steps land at the end and wait for the
-    // next frame. Entries are addressed by index: the vector may grow.
+    // next frame; entries are held by pointer, so the list may grow meanwhile.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].removed || entries_[i].addedInFrame >= frame_) continue;
-        if (!entries_[i].target->isRunning()) continue;
-        RefPtr<Action> action = entries_[i].action;
+        Entry* e = entries_[i].get();
+        if (e->removed || e->addedInFrame >= frame_ || !e->target->isRunning()) continue;
+        RefPtr<Action> action = e->action;
         action->step(dt);
-        Entry& e = entries_[i];
-        if (!e.removed && action->isDone()) {
-            e.removed = true;
-            action->stop();
-        }
+        if (action->isDone()) markRemoved(*e);
     }
-    inUpdate_ = false;
     compact();
 }
 
 void ActionManager::compact() {
+    if (removedCount_ == 0) return;
     // Dropping the last reference to a node may run its destructor, which
-    // comes back here; move the dead entries out first.
-    std::vector<Entry> dead;
-    auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
-    dead.assign(std::make_move_iterator(it), std::make_move_iterator(entries_.end()));
-    entries_.erase(it, entries_.end());
-    bool wasIn = inUpdate_;
-    inUpdate_ = true;
+    // may stop further actions; take the dead entries out of the list first.
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto alive = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed; });
+    dead.assign(std::make_move_iterator(alive), std::make_move_iterator(entries_.end()));
+    entries_.erase(alive, entries_.end());
+    removedCount_ = 0;
     dead.clear();
-    inUpdate_ = wasIn;
 }
 
 }  // namespace engine

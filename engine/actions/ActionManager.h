@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -10,14 +12,14 @@
 
 namespace engine {
 
-class Action;
-class Node;
-
-/// Steps every running action once per frame. It keeps a reference to each
-/// action and to its node; a node's actions wait while it is not running and
-/// are dropped when it is removed (Node::cleanup). Starting or stopping
-/// actions from inside an action step is safe: new actions join from the
-/// next frame, stopped ones are skipped.
+/// Steps every running action once per frame, in the order they were
+/// started. It keeps a reference to each action and to its node; a node's
+/// actions wait while it is not running and are dropped when it is removed
+/// (Node::cleanup). Starting or stopping actions from inside an action step
+/// is safe: new actions join from the next frame, stopped ones are skipped.
+/// Every call costs time in the number of the node's own actions, not in
+/// all actions, so a board that starts one action per falling bubble stays
+/// cheap.
 class ActionManager {
 public:
     void addAction(Action* action, Node* target);
@@ -26,7 +28,7 @@ public:
     void removeActionByTag(int tag, const Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     int getNumberOfRunningActionsInTarget(const Node* target) const;
-    size_t size() const;
+    size_t size() const { return byAction_.size(); }
     /// Starts a new frame; things added from now on first run in the next.
     void beginFrame() { ++frame_; }
     void update(float dt);
@@ -38,9 +40,14 @@ private:
         bool removed = false;
         uint64_t addedInFrame = 0;
     };
-    std::vector<Entry> entries_;
+    // Entries in starting order; removed ones are dropped at the end of the
+    // next update, so a removal never shifts the list while it is walked.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Action*, Entry*> byAction_;
+    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    size_t removedCount_ = 0;
     uint64_t frame_ = 0;
-    bool inUpdate_ = false;
+    void markRemoved(Entry& e);
     void compact();
 };
 

@@ -1,0 +1,155 @@
+#include <cmath>
+
+#include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
+#include "board/LineBall.h"
+#include "cells/AnimationPool.h"
+#include "cells/PopCell.h"
+#include "engine/actions/Actions.h"
+
+// The shot's flight along the aimed path and its landing, which hands the
+// new grid cell to the match search and the specials around it.
+
+namespace {
+constexpr float kShotSpeed = 2500.f;  // points per second
+constexpr float kLauncherY = 270.f;
+constexpr int kCellZ = 1;
+
+/// One ripple of the whole board in one action: every cell moves out by
+/// its push in 0.1 s, back by 1.5 times the push in 0.15 s and home in
+/// 0.2 s, and may then ripple again. One action for all cells keeps the
+/// ripple of a full board cheap; each cell is held while it moves, and one
+/// that left the scene is left alone.
+class RippleAction : public engine::ActionInterval {
+public:
+    struct Wave {
+        engine::RefPtr<PopCell> cell;
+        engine::Vec2 home, push;
+    };
+    explicit RippleAction(std::vector<Wave> waves) : waves_(std::move(waves)) { initWithDuration(0.45f); }
+    void update(float t) override {
+        float s = t * 0.45f;
+        for (const Wave& w : waves_) {
+            if (!w.cell->isRunning()) continue;
+            engine::Vec2 p;
+            if (t >= 1.f) p = w.home;
+            else if (s <= 0.1f) p = w.home + w.push * (s / 0.1f);
+            else if (s <= 0.25f) p = w.home + w.push - w.push * (1.5f * (s - 0.1f) / 0.15f);
+            else p = w.home - w.push * 0.5f + w.push * (0.5f * (s - 0.25f) / 0.2f);
+            w.cell->setPosition(p);
+            if (t >= 1.f) w.cell->rippling = false;
+        }
+    }
+    engine::Action* clone() const override { return new RippleAction(waves_); }
+
+private:
+    std::vector<Wave> waves_;
+};
+}  // namespace
+
+void BubbleClear::shootStart(engine::Vec2 touch, engine::Vec2 ball) {
+    GridGeometry g = geometry();
+    if (!currentBubble || !landingMarker) return;
+    float layerY = cellLayer ? cellLayer->getPositionY() : 0.f;
+    float slotY = landingMarker->getPositionY() + layerY;
+
+    // Every leg is its own delayed move, all running side by side; each
+    // starts when the one before it ends, so the bubble follows the path.
+    engine::Vec2 prev{g.W / 2.f, kLauncherY};
+    float t = 0;
+    const std::vector<engine::Vec2>* points = lineBall ? &lineBall->pathPoints : nullptr;
+    if (points) {
+        for (size_t i = 1; i < points->size(); ++i) {
+            engine::Vec2 p = (*points)[i];
+            if (p.y >= slotY) continue;
+            float d = getdistanceWithPosition(prev, p) / kShotSpeed;
+            currentBubble->runAction(engine::Sequence::create({engine::DelayTime::create(t), engine::MoveTo::create(d, p)}));
+            t += d;
+            prev = p;
+        }
+    }
+    engine::Vec2 end = landingMarker->getPosition() + engine::Vec2(0, layerY);
+    float d = getdistanceWithPosition(prev, end) / kShotSpeed;
+    currentBubble->runAction(engine::Sequence::create({engine::DelayTime::create(t), engine::MoveTo::create(d, end)}));
+    float total = t + d;
+
+    doTransparent(touch, ball);
+    setOverTime(total + 0.5f);
+    turnRunning = true;
+    runAction(engine::Sequence::create({engine::DelayTime::create(total), engine::CallFunc::create([this] { shootLanding(); })}));
+}
+
+void BubbleClear::shootLanding() {
+    if (!currentBubble || !landingMarker || !cellLayer) return;
+    int r = landingMarker->row, c = landingMarker->col;
+    char kind = static_cast<char>(currentBubble->kind);
+    currentBubble->setVisible(false);
+    if (!GridGeometry::inGrid(r, c)) return;
+
+    PopCell* cell = PopCell::createWithType(kind, r, c);
+    cellLayer->addChild(cell, kCellZ);
+    cell->inMatch = true;
+    // The only cell a shot may land on is a transparent bubble it passed.
+    if (PopCell* old = cellLayer->cellAt(r, c)) {
+        old->removeFromParent();
+        cellLayer->setCell(r, c, nullptr);
+    }
+    cellLayer->setCell(r, c, cell);
+    cell->setTag(r * 100 + c + 100000);
+    cell->setPosition(getPositionWithBubbleNode(r, c));
+    AnimationPool::sizeCircleTo(cell);
+
+    doShootShakeAction(cell);
+
+    if (kind == '!') {
+        doSuperBomb(cell);
+        return;
+    }
+    if (kind == 't') {
+        doVine(cell);
+        return;
+    }
+    if (kind == 'Z') colourBallShot = true;
+    clearVisited();
+    engine::Vec2 slot{static_cast<float>(r), static_cast<float>(c)};
+    // The triggers keep this order: a missile next to the shot uses the
+    // shot up before a bomb next to it goes off.
+    matchBubbleToClear(cell);
+    clearBubbles(cell);
+    getMissilePlace(cell);
+    findVine(slot);
+    findBomb(slot);
+    findPinecone(cell);
+    findSpiritHouse(cell);
+    findBaoZhu(cell);
+    findCloud(cell);
+    findEgg(cell);
+    findRadical(cell);
+}
+
+void BubbleClear::doShootShakeAction(PopCell* landed) {
+    if (!landed || !cellLayer) return;
+    float h = geometry().H;
+    engine::Vec2 origin = landed->getPosition();
+    std::vector<RippleAction::Wave> waves;
+    for (int r = 0; r < BubbleNode::kRows; ++r) {
+        for (int c = 0; c < BubbleNode::kCols; ++c) {
+            PopCell* cell = cellLayer->grid[r][c];
+            if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
+            cell->rippling = true;
+            engine::Vec2 delta = cell->getPosition() - origin;
+            double dx = delta.x, dy = delta.y;
+            double g = std::sqrt(dx * dx + dy * dy);
+            double angle;
+            if (dx == 0) angle = dy > 0 ? M_PI / 2 : 3 * M_PI / 2;
+            else angle = std::atan(dy / dx) + (dx < 0 ? M_PI : 0);
+            double s = (h - g) / 100.0;
+            engine::Vec2 push{static_cast<float>(std::cos(angle) * s), static_cast<float>(std::sin(angle) * s)};
+            waves.push_back({cell, cell->getPosition(), push});
+        }
+    }
+    if (waves.empty()) return;
+    auto* ripple = new RippleAction(std::move(waves));
+    ripple->autorelease();
+    runAction(ripple);
+}
