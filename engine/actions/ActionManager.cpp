@@ -70,6 +70,7 @@ void ActionManager::update(float dt) {
     // Actions started by this frame's steps land at the end and wait for the
     // next frame; entries are held by pointer, so the list may grow meanwhile.
     const size_t count = entries_.size();
+    stepping_ = true;
     for (size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i].get();
         if (e->removed || e->addedInFrame >= frame_ || !e->target->isRunning()) continue;
@@ -77,6 +78,7 @@ void ActionManager::update(float dt) {
         action->step(dt);
         if (action->isDone()) markRemoved(*e);
     }
+    stepping_ = false;
     compact();
 }
 

@@ -32,6 +32,14 @@ public:
     /// Starts a new frame; things added from now on first run in the next.
     void beginFrame() { ++frame_; }
     void update(float dt);
+    /// Lets go of stopped actions and their nodes now rather than after the
+    /// next step (the Director calls it when a scene ends, so the scene's
+    /// nodes are freed then and not at some later frame, or never).
+    /// Inside a step (a call-back that changes the scene) it waits for the
+    /// end of the step.
+    void dropStopped() {
+        if (!stepping_) compact();
+    }
 
 private:
     struct Entry {
@@ -47,6 +55,7 @@ private:
     std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
     size_t removedCount_ = 0;
     uint64_t frame_ = 0;
+    bool stepping_ = false;
     void markRemoved(Entry& e);
     void compact();
 };

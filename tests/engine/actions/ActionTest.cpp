@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "tests/engine/SceneFixture.h"
 
 using namespace engine;
@@ -283,6 +284,27 @@ TEST_F(ActionTest, CallbackMayStopItsOwnActionsAndStartNewOnes) {
     EXPECT_EQ(ticks, 1);
     EXPECT_NEAR(node()->getPositionX(), 100, 1e-3);
     EXPECT_EQ(node()->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, NodesOfAReplacedOrEndedSceneAreFreedAtOnce) {
+    // The driver and the tests change scenes between frames; the nodes that
+    // go must not wait for a later frame (there may be none) to be freed.
+    Director& director = Director::getInstance();
+    bool replacedFreed = false, endedFreed = false;
+    auto* inOld = enginetest::WatchedNode::create(replacedFreed);
+    scene()->addChild(inOld);
+    inOld->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    frames(1);
+    Scene* next = Scene::create();
+    auto* inNext = enginetest::WatchedNode::create(endedFreed);
+    next->addChild(inNext);
+    inNext->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    director.replaceScene(next);
+    director.applyPendingScene();
+    EXPECT_TRUE(replacedFreed);
+    frames(1);
+    director.end();
+    EXPECT_TRUE(endedFreed);
 }
 
 TEST_F(ActionTest, ActionsWaitWhileTheNodeIsNotRunning) {
