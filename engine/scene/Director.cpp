@@ -49,8 +49,6 @@ void Director::applyPendingScene() {
     if (old) {
         old->onExit();
         old->cleanup();
-        old.reset();
-        actions_->dropStopped();
     }
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
@@ -63,7 +61,6 @@ void Director::end() {
         running_->onExit();
         running_->cleanup();
         running_.reset();
-        actions_->dropStopped();
     }
     AutoreleasePool::getInstance().drain();
 }
