@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,9 @@ Node::~Node() {
     Director& director = Director::getInstance();
     director.getScheduler().unscheduleAllForTarget(this);
     director.getEventDispatcher().removeEventListenersForTarget(this);
+    // A node that observed notifications and forgot to stop must not be
+    // called once it is gone.
+    NotificationCenter::getInstance().removeAllObservers(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
