@@ -169,8 +169,12 @@ Mat4 Node::getNodeToParentTransform() const {
     if (ignoreAnchor_) pos += ap;
     if (rotationX_ == 0 && positionZ_ == 0) {
         // The common 2D case, built directly: translate * rotate * scale * -anchor.
-        float rad = -degreesToRadians(rotation_);  // clockwise degrees
-        float c = std::cos(rad), s = std::sin(rad);
+        float c = 1, s = 0;
+        if (rotation_ != 0) {
+            float rad = -degreesToRadians(rotation_);  // clockwise degrees
+            c = std::cos(rad);
+            s = std::sin(rad);
+        }
         Mat4 m;
         m.m[0] = c * scaleX_;
         m.m[1] = s * scaleX_;
