@@ -1,6 +1,8 @@
 #include "board/LevelFiles.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,20 +26,34 @@ void reportFault(const std::string& line) {
     if (reportedFaults().insert(line).second) engine::log("%s", line.c_str());
 }
 
-/// Parses the file whole; nullptr root (after one log line) when the file is
-/// missing, is not XML, or has no root element.
-const tinyxml2::XMLElement* openRoot(tinyxml2::XMLDocument& doc, const char* path) {
-    std::optional<std::string> text = engine::FileUtils::getInstance().getStringFromFile(path);
+/// The file's root element; nullptr (after one log line) when the file is
+/// missing, is not XML, or has no root element. A level start reads the same
+/// large files several times, and every level reads them again: each file's
+/// parse is kept, and used again for as long as the file holds the same text.
+const tinyxml2::XMLElement* openRoot(const char* path) {
+    struct Parsed {
+        std::string text;
+        std::unique_ptr<tinyxml2::XMLDocument> doc;
+    };
+    static std::map<std::string, Parsed> parsed;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    std::optional<std::string> text = files.getStringFromFile(path);
     if (!text) {
         reportFault(std::string("level file ") + path + ": missing or unreadable");
         return nullptr;
     }
-    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-        reportFault(std::string("level file ") + path + ": malformed XML (" + doc.ErrorName() + ", line " +
-                    std::to_string(doc.ErrorLineNum()) + ")");
-        return nullptr;
+    Parsed& entry = parsed[files.fullPathForFilename(path)];
+    if (!entry.doc || entry.text != *text) {
+        entry.text = std::move(*text);
+        entry.doc = std::make_unique<tinyxml2::XMLDocument>();
+        if (entry.doc->Parse(entry.text.data(), entry.text.size()) != tinyxml2::XML_SUCCESS) {
+            reportFault(std::string("level file ") + path + ": malformed XML (" + entry.doc->ErrorName() + ", line " +
+                        std::to_string(entry.doc->ErrorLineNum()) + ")");
+            entry.doc.reset();
+            return nullptr;
+        }
     }
-    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    const tinyxml2::XMLElement* root = entry.doc->FirstChildElement();
     if (!root) reportFault(std::string("level file ") + path + ": no root element");
     return root;
 }
@@ -59,8 +75,7 @@ void beginLevel() { reportedFaults().clear(); }
 
 std::vector<std::vector<std::string>> readLayouts(int level, const char* path, bool* fileOk) {
     std::vector<std::vector<std::string>> layouts;
-    tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    const tinyxml2::XMLElement* root = openRoot(path);
     if (fileOk) *fileOk = root != nullptr;
     if (!root) return layouts;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
@@ -76,8 +91,7 @@ std::vector<std::vector<std::string>> readLayouts(int level, const char* path, b
 
 std::vector<SpecialEntry> readSpecials(int level, const char* path) {
     std::vector<SpecialEntry> entries;
-    tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    const tinyxml2::XMLElement* root = openRoot(path);
     if (!root) return entries;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         if (!levelMatches(entry, level)) continue;
@@ -94,8 +108,7 @@ std::vector<SpecialEntry> readSpecials(int level, const char* path) {
 
 Goal readGoal(int level, const char* path) {
     Goal goal;
-    tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    const tinyxml2::XMLElement* root = openRoot(path);
     if (!root) return goal;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         for (const auto* a = entry->FirstAttribute(); a; a = a->Next()) {
@@ -113,8 +126,7 @@ Goal readGoal(int level, const char* path) {
 
 std::array<int, 3> readStarScores(int level, const char* path) {
     std::array<int, 3> scores{0, 0, 0};
-    tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    const tinyxml2::XMLElement* root = openRoot(path);
     if (!root) return scores;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         for (const auto* a = entry->FirstAttribute(); a; a = a->Next()) {
@@ -132,8 +144,7 @@ std::array<int, 3> readStarScores(int level, const char* path) {
 std::vector<char> readPreset(int level, bool& found, const char* path) {
     std::vector<char> kinds;
     found = false;
-    tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLElement* root = openRoot(doc, path);
+    const tinyxml2::XMLElement* root = openRoot(path);
     if (!root) return kinds;
     for (const auto* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         if (!levelMatches(entry, level)) continue;
