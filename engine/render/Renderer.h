@@ -31,6 +31,18 @@ inline void setVertexColor(Vertex& v, const Color3B& c, uint8_t opacity) {
     v.a = opacity;
 }
 
+/// The vertex a fraction t of the way from a to b (position and texture
+/// coordinate; the colour is a's). Bars and timers cut quads with it.
+inline Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
+    Vertex v = a;
+    v.x = a.x + (b.x - a.x) * t;
+    v.y = a.y + (b.y - a.y) * t;
+    v.z = a.z + (b.z - a.z) * t;
+    v.u = a.u + (b.u - a.u) * t;
+    v.v = a.v + (b.v - a.v) * t;
+    return v;
+}
+
 /// What nodes draw through. The backend is chosen once at start-up: GL (an
 /// OpenGL ES 2.0 context) or null (draws nothing, needs no display).
 ///

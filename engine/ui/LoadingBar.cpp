@@ -65,15 +65,7 @@ void LoadingBar::draw(Renderer& renderer, const Mat4& transform) {
     Vertex q[4];  // bl, br, tl, tr over the whole bar
     sprite_->computeQuad(transform, q);
     float f = percent_ / 100.f;
-    auto lerp = [](const Vertex& a, const Vertex& b, float t) {
-        Vertex v = a;
-        v.x = a.x + (b.x - a.x) * t;
-        v.y = a.y + (b.y - a.y) * t;
-        v.z = a.z + (b.z - a.z) * t;
-        v.u = a.u + (b.u - a.u) * t;
-        v.v = a.v + (b.v - a.v) * t;
-        return v;
-    };
+    const auto& lerp = lerpVertex;
     if (direction_ == Direction::LEFT) {
         q[1] = lerp(q[0], q[1], f);
         q[3] = lerp(q[2], q[3], f);

@@ -136,15 +136,7 @@ void ProgressTimer::drawRadial(Renderer& renderer, const Vertex full[4]) {
     points.push_back({sweep, border(sweep)});
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto at = [&](Vec2 f) {  // bilinear over the full quad (bl, br, tl, tr)
-        auto mix = [](const Vertex& a, const Vertex& b, float t) {
-            Vertex v = a;
-            v.x = a.x + (b.x - a.x) * t;
-            v.y = a.y + (b.y - a.y) * t;
-            v.z = a.z + (b.z - a.z) * t;
-            v.u = a.u + (b.u - a.u) * t;
-            v.v = a.v + (b.v - a.v) * t;
-            return v;
-        };
+        const auto& mix = lerpVertex;
         return mix(mix(full[0], full[1], f.x), mix(full[2], full[3], f.x), f.y);
     };
     std::vector<Vertex> vertices{at(m)};
