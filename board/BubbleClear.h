@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/AimPath.h"
@@ -155,6 +156,41 @@ public:
     void fireWork();
     void backingPropShowUI(bool freeBomb);
     void doGuideFirstTime(int guide);
+
+    // --- heads-up display and obstacles -------------------------------------------
+    /// Creates the combo thermometer and the free-bomb armature.
+    void Thermometer();
+    /// Breaks an egg next to the shot.
+    void doEgg(PopCell* cell);
+    /// The prop counts changed (a reward or a purchase): the slots show them anew.
+    void colorChange();
+    void bombChange();
+    void vineChange();
+    /// The three prop slots of the bottom bar.
+    void buildPropSlots();
+    /// Shows the owned count of prop slot i (0 colour ball, 1 bomb, 2 vine).
+    void showPropCount(int i);
+    /// Where star mark i (0..2) sits on the top bar.
+    engine::Vec2 starMarkPosition(int i) const;
+    /// The word picture and sound of a praise level; none for 0.
+    static const char* praiseWord(int level);
+    static const char* praiseSound(int level);
+    /// The prop count label's text.
+    static std::string propCountText(int owned);
+
+    engine::Node* progressBar = nullptr;
+    engine::Node* progressFrame = nullptr;
+    std::array<engine::Node*, 3> starMarks{};
+    std::array<engine::Node*, 3> propHolders{};
+    std::array<engine::Node*, 3> propButtons{};
+    std::array<engine::Node*, 3> propHalos{};
+    std::array<engine::Node*, 3> propLabels{};
+    std::array<engine::Node*, 3> propLocks{};
+    engine::Node* propCancelButton = nullptr;
+    engine::Node* settingsButton = nullptr;
+    engine::Node* temperatureBadge = nullptr;
+    /// The thermometer's state shown now (the last value set, 0..5).
+    int32_t temperature = 0;
 
     // --- record ------------------------------------------------------------------
     int32_t levelNumber = 0;

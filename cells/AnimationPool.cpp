@@ -23,6 +23,27 @@ Animations* AnimationPool::getAnAnimations(GAME_EFF_TYPE type) {
     return effect;
 }
 
+Animations* AnimationPool::getFreeAnimations(GAME_EFF_TYPE type) {
+    for (Animations* effect : effects) {
+        if (!effect->inUse && effect->kind == type && effect->poolOwner == owner_) {
+            effect->inUse = true;
+            return effect;
+        }
+    }
+    return nullptr;
+}
+
+Animations* AnimationPool::makeOnce(GAME_EFF_TYPE type) {
+    Animations* effect = Animations::createWithType(type);
+    if (!effect) return nullptr;
+    // Not listed, so nothing else holds it: drop the hold that keeps listed
+    // effects alive, and the autorelease pool keeps it until it is added.
+    if (type != GAME_EFF_NONE) effect->release();
+    effect->inUse = true;
+    effect->poolOwner = owner_;
+    return effect;
+}
+
 Animations* AnimationPool::make(GAME_EFF_TYPE type) {
     Animations* effect = Animations::createWithType(type);
     if (!effect) return nullptr;

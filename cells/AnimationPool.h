@@ -23,6 +23,12 @@ public:
     /// The first free effect of the kind, marked in use; a new one (appended)
     /// when none is free.
     Animations* getAnAnimations(GAME_EFF_TYPE type);
+    /// The first free effect of the kind, marked in use; none when none is
+    /// free (for effects that are only shown when one is at hand).
+    Animations* getFreeAnimations(GAME_EFF_TYPE type);
+    /// A new effect of the kind, in use and not listed: its user's parent
+    /// holds it, and it goes when taken off that parent.
+    Animations* makeOnce(GAME_EFF_TYPE type);
     /// Creates count effects of the kind ahead of use and appends them.
     void preCreate(GAME_EFF_TYPE type, int count);
     /// Effects made from now on belong to this cell layer.

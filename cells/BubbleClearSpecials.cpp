@@ -15,52 +15,7 @@
 namespace {
 bool soundOn() { return engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true); }
 
-engine::Vec2 slotOf(const PopCell* cell) { return {static_cast<float>(cell->row), static_cast<float>(cell->col)}; }
 }  // namespace
-
-void BubbleClear::findCloud(PopCell* cell) {
-    if (!cell) return;
-    for (PopCell* n : getNear6Pop(slotOf(cell)))
-        if (n->hasCloud) doCloud(n);
-}
-
-void BubbleClear::doCloud(PopCell* cell) {
-    cell->hasCloud = false;
-    if (cell->cloudSprite) cell->removeCloud();
-}
-
-void BubbleClear::findIce(PopCell* cell) {
-    if (!cell || !cellLayer) return;
-    std::vector<PopCell*> around = getNear6Pop(slotOf(cell));
-    if (cellLayer->presenceFlags[PRESENT_CHAMELEON] && cell->kind != 'Z') {
-        for (PopCell* n : around) {
-            if (n->kind != 'c' || n->hasIce) continue;
-            setOverTime(0.7f);
-            char colour = cell->matchColour == '?' ? static_cast<char>(cell->kind) : cell->matchColour;
-            n->doChange(colour);
-            changedCells.push_back(slotOf(n));
-            colourChangePending = true;
-        }
-    }
-    if (cellLayer->presenceFlags[PRESENT_ICE])
-        for (PopCell* n : around)
-            if (n->hasIce) doIce(n);
-}
-
-void BubbleClear::doIce(PopCell* cell) { cell->removeIce(); }
-
-void BubbleClear::findEgg(PopCell* cell) {
-    if (!cell || !cellLayer || !cellLayer->presenceFlags[PRESENT_EGG]) return;
-    for (PopCell* n : getNear6Pop(slotOf(cell))) {
-        if (n->kind != 'e' || n->hasIce || n->isCleared) continue;
-        n->isCleared = true;
-        setOverTime(0.8f);
-        emptySlot(n);
-        if (soundOn()) engine::AudioEngine::getInstance().playEffect("Sounds/egg.mp3");
-        if (n->bodySprite) n->bodySprite->setVisible(false);
-        n->runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::RemoveSelf::create()}));
-    }
-}
 
 // The active specials next to the landed shot (bomb, missile, vine,
 // pinecone, spirit house, firecracker, radial rocket) are set off here, in

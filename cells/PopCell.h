@@ -6,6 +6,8 @@
 
 #include "engine/scene/Node.h"
 
+class Animations;
+
 /// One bubble: a cell of the board's grid, a launcher bubble or a booster
 /// bubble. Its kind is the level file's one-character code; row and column
 /// are -1 outside the grid. Picture fields are plain references to children
@@ -38,6 +40,16 @@ public:
     void doDanWait();
     void doBatWait();
     void doSpider(int mode);
+    // --- obstacle routines and the idle effects' ends ---------------------------
+    void removeNail();
+    void removeEgg();
+    void hideBatWait();
+    /// A bursting cell gives back the idle effects it holds.
+    void endIdleEffects();
+    /// A stone's shattering when it bursts.
+    void stoneBurst();
+    /// The pooled effect attached under this tag, if any.
+    Animations* attachedEffect(int tag) const;
 
     // --- Bursting and obstacles reached by a burst -----------------------------
     /// Burst with sound: scores once (the isCleared lock), then leaves.

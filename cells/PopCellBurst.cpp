@@ -46,14 +46,14 @@ void popScore(engine::Node* label, int32_t points) {
 void PopCell::clearBubble() {
     if (isCleared) return;
     isCleared = true;
+    endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
     popScore(scoreLabel, points);
     if (board) board->addScore(points);
 
     if (hasCloud) removeCloud();
-    if (hasNail && nailSprite) nailSprite->setVisible(false);
-    hasNail = false;
+    if (hasNail) removeNail();
     if (iceSprite) iceSprite->setVisible(false);
     hasIce = iceWaiting = false;
     if (hasSpirit) removeChildByTag(778);
@@ -69,6 +69,7 @@ void PopCell::clearBubble() {
     }
     if (bodySprite) bodySprite->setVisible(false);
     if (birdSkeleton) birdSkeleton->setVisible(false);
+    if (kind == 's') stoneBurst();
     float stay = burstStay(*this);
     if (stay <= 0) setVisible(false);
     runAction(engine::Sequence::create({engine::DelayTime::create(stay), engine::RemoveSelf::create()}));
@@ -77,6 +78,7 @@ void PopCell::clearBubble() {
 void PopCell::noVoiceClear() {
     if (isCleared) return;
     isCleared = true;
+    endIdleEffects();
     BubbleClear* board = AnimationPool::getInstance()->board;
     int32_t points = board ? board->burstPoints() : 10;
     popScore(scoreLabel, points);
@@ -87,74 +89,6 @@ void PopCell::noVoiceClear() {
     if (bodySprite) bodySprite->setVisible(false);
     if (birdSkeleton) birdSkeleton->setVisible(false);
     runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::RemoveSelf::create()}));
-}
-
-void PopCell::removeDouble() {
-    if (doubleBreaking) return;
-    doubleBreaking = true;
-    hasDouble = false;
-    inMatch = false;
-    if (matchColour != doubleLayer) {
-        kind = doubleLayer;
-        char frame[32];
-        std::snprintf(frame, sizeof frame, "PopColor%c.png", doubleLayer);
-        if (bodySprite) CellArt::setSpriteFrame(bodySprite, frame);
-    }
-    doubleLayer = '?';
-    BubbleClear* board = AnimationPool::getInstance()->board;
-    if (board) {
-        popScore(scoreLabel, board->burstPoints());
-        board->addScore(board->burstPoints());
-    }
-    if (hasCloud) removeCloud();
-    playSound("Sounds/jichuxiao.mp3");
-    if (doubleSprite) doubleSprite->setVisible(false);
-    if (birdSkeleton) birdSkeleton->setVisible(false);
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] { doubleBreaking = false; })}));
-}
-
-void PopCell::removeCloud() {
-    hasCloud = false;
-    if (cloudArmature) {
-        cloudArmature->setVisible(true);
-        CellArt::playArmature(cloudArmature, 0);
-    }
-    if (cloudSprite) {
-        cloudSprite->removeFromParent();
-        cloudSprite = nullptr;
-    }
-}
-
-void PopCell::removeIce() {
-    if (iceBreaking) return;
-    iceBreaking = true;
-    playSound("Sounds/Ice.mp3");
-    iceWaiting = false;
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-                                            if (iceSprite) iceSprite->setVisible(false);
-                                        }),
-                                        engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-                                            hasIce = false;
-                                            iceBreaking = false;
-                                            iceWaiting = false;
-                                        })}));
-}
-
-void PopCell::doChange(char colour) {
-    if (isCleared || changed) return;
-    playSound("Sounds/change.mp3");
-    changed = true;
-    kind = colour;
-    isColour = true;
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this, colour] {
-                                            char frame[32];
-                                            std::snprintf(frame, sizeof frame, "PopColor%c.png", colour);
-                                            if (bodySprite) CellArt::setSpriteFrame(bodySprite, frame);
-                                            popWaiting = false;
-                                            changed = false;
-                                            isCleared = false;
-                                            inMatch = true;
-                                        })}));
 }
 
 void PopCell::radialTurn() {

@@ -86,6 +86,8 @@ void addRecord(const BubbleClear& b, Answer& a) {
     a.set("lastDrawnColour", charText(b.lastDrawnColour));
     a.set("waterTaken", array(b.waterTaken, a, [](bool v) { return rapidjson::Value(v); }));
     a.set("touchBegan", point(b.touchBegan, a));
+    // The heads-up display's own state.
+    a.set("temperature", b.temperature);
 }
 
 void addGrid(const BubbleClear& b, Answer& a) {
