@@ -160,6 +160,11 @@ public:
     // --- heads-up display and obstacles -------------------------------------------
     /// Creates the combo thermometer and the free-bomb armature.
     void Thermometer();
+    /// Sets off a special reached by an explosion or the shot: an iced one
+    /// loses its ice first.
+    void doAction(PopCell* cell);
+    /// A bomb's blast of radius one.
+    void doBomb(PopCell* cell);
     /// Breaks an egg next to the shot.
     void doEgg(PopCell* cell);
     /// The prop counts changed (a reward or a purchase): the slots show them anew.
@@ -197,9 +202,6 @@ public:
     enum class Reach { Bomb, SuperBomb, MissileRow, MissileDiagonal, RadialLine, VineRow, Firework };
     /// Whether this effect sets the cell off (doAction) rather than bursting it.
     static bool setsOff(Reach by, const PopCell* cell);
-    /// The special dispatch for a special that a burst, line or firework reached.
-    void doAction(PopCell* cell);
-    void doBomb(PopCell* cell);
     void doMissile(PopCell* cell);
     void doRadical(PopCell* cell);
     void doPinecone(PopCell* cell, char colour, bool burst);

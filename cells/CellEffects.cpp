@@ -1,7 +1,11 @@
 #include "cells/CellEffects.h"
 
+#include <string>
+
 #include "cells/AnimationPool.h"
+#include "cells/CellArt.h"
 #include "cells/PopCell.h"
+#include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 
 namespace CellEffects {
@@ -32,6 +36,15 @@ void release(PopCell* cell, int tag) {
     if (!effect) return;
     effect->inUse = false;
     effect->removeFromParent();
+}
+
+void popScore(engine::Node* label, int points) {
+    if (!label) return;
+    CellArt::setLabelText(label, std::to_string(points));
+    label->setVisible(true);
+    label->runAction(engine::Spawn::create(
+        {engine::MoveBy::create(0.9f, {0, 10}),
+         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.2f, 0.5f), engine::Hide::create()})}));
 }
 
 }  // namespace CellEffects

@@ -20,5 +20,7 @@ Animations* take(PopCell* cell, GAME_EFF_TYPE type, int z, int tag, WhenNoneFree
 /// Clears the in-use mark of the effect under the tag and takes it off the
 /// cell; a pooled one stays in the pool for the next user.
 void release(PopCell* cell, int tag);
+/// Shows the points on the cell's score label: it rises, shrinks and hides.
+void popScore(engine::Node* label, int points);
 
 }  // namespace CellEffects

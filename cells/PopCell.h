@@ -44,6 +44,10 @@ public:
     void removeNail();
     void removeEgg();
     void hideBatWait();
+    /// Recounts the water of the water goal after a cell changed.
+    static void waterNumber();
+    /// A bomb's own burst.
+    void doBomb();
     /// A bursting cell gives back the idle effects it holds.
     void endIdleEffects();
     /// A stone's shattering when it bursts.
@@ -65,7 +69,6 @@ public:
     void radialTurn();
 
     // --- active specials' own pictures ---------------------------------------------
-    void doBomb();
     void doSuperBomb();
     void doVine();
     void doBaoZhu();
@@ -75,8 +78,6 @@ public:
     void doBatFly();
     void endBatFly();
     void doBatEscape();
-    /// The water of the water goal, counted anew (the running board's waterN).
-    static void waterNumber();
     /// Turns the cell into a colour bubble of that colour (pinecone paint).
     void takeColour(char colour);
     /// The score pop-up of one burst, and its points to the board.

@@ -48,9 +48,7 @@ void after(PopCell* cell, float seconds, std::function<void()> work) {
 BubbleClear* runningBoard() { return AnimationPool::getInstance()->board; }
 
 /// The water goal counts what is left on the board when cells change.
-void refreshWater() {
-    if (BubbleClear* board = runningBoard()) board->waterN();
-}
+void refreshWater() { PopCell::waterNumber(); }
 
 }  // namespace
 
@@ -122,13 +120,7 @@ void PopCell::removeDouble() {
 
     BubbleClear* board = runningBoard();
     int32_t points = board ? board->burstPoints() : 10;
-    if (scoreLabel) {
-        CellArt::setLabelText(scoreLabel, std::to_string(points));
-        scoreLabel->setVisible(true);
-        scoreLabel->runAction(engine::MoveBy::create(0.9f, {0, 10}));
-        scoreLabel->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.2f, 0.5f), engine::Hide::create()}));
-    }
+    CellEffects::popScore(scoreLabel, points);
     if (board) board->addScore(points);
 
     if (hasCloud) removeCloud();
@@ -183,11 +175,10 @@ void PopCell::removeEgg() {
         // The bat flies off with the shell.
         if (batSprite) batSprite->setVisible(false);
     }
-    after(this, 1.f, [this] {
+    runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
         CellEffects::release(this, kEggTag);
         hasBurstEffect = false;
-        removeFromParent();
-    });
+    }), engine::RemoveSelf::create()}));
 }
 
 void PopCell::doChange(char colour) {

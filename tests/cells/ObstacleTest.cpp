@@ -35,6 +35,32 @@ protected:
     }
 };
 
+using PoolRuleTest = ObstacleTest;
+
+TEST_F(PoolRuleTest, FreeOnlyAndOnceUseLeaveTheListAlone) {
+    AnimationPool* pool = AnimationPool::getInstance();
+    exhaust(GAME_EFF_EGG);
+    size_t listed = pool->effects.size();
+    EXPECT_EQ(pool->getFreeAnimations(GAME_EFF_EGG), nullptr);
+    EXPECT_EQ(pool->effects.size(), listed);
+
+    engine::RefPtr<Animations> once(pool->makeOnce(GAME_EFF_EGG));
+    ASSERT_TRUE(once);
+    EXPECT_TRUE(once->inUse);
+    EXPECT_EQ(pool->effects.size(), listed);
+    layout({"1"});
+    at(0, 0)->addChild(once.get());
+    engine::AutoreleasePool::getInstance().drain();
+    // Held by its parent and this test only: nothing keeps it once both let go.
+    EXPECT_EQ(once->getReferenceCount(), 2);
+
+    pool->preCreate(GAME_EFF_EGG, 1);
+    Animations* free = pool->getFreeAnimations(GAME_EFF_EGG);
+    ASSERT_NE(free, nullptr);
+    EXPECT_TRUE(free->inUse);
+    EXPECT_EQ(pool->getFreeAnimations(GAME_EFF_EGG), nullptr);
+}
+
 TEST_F(ObstacleTest, IcedColourBubbleNextToABurstLosesItsIceAndStays) {
     // A group of three 1s bursts beside an iced 1, which never joins it.
     layout({"110100000000"}, {{0, 3, "ice"}});
@@ -71,15 +97,54 @@ TEST_F(ObstacleTest, SecondHitOnBreakingIceDoesNothing) {
     EXPECT_TRUE(soundsPlayed().empty());
 }
 
-TEST_F(ObstacleTest, IcedFirecrackerNextToAShotIsNotSetOff) {
-    // The shot lands without a match beside an iced firecracker: the
-    // firecracker keeps its ice and its place.
-    layout({"b"}, {{0, 0, "ice"}});
-    land('2', 0, 1);
-    settle();
-    ASSERT_NE(at(0, 0), nullptr);
-    EXPECT_TRUE(at(0, 0)->hasIce);
-    EXPECT_FALSE(at(0, 0)->iceBreaking);
+TEST_F(ObstacleTest, IcedFirecrackerStaysButAnIcedBombGoesOffBesideTheShot) {
+    struct Case {
+        char special;
+        bool setOff;
+    };
+    // The shot lands without a match beside the iced special; a 3 sits on
+    // the special's other side, in reach of a blast.
+    for (const Case& c : {Case{'b', false}, Case{'K', true}}) {
+        layout({std::string("3") + c.special + "0000000000"}, {{0, 1, "ice"}});
+        engine::RefPtr<PopCell> special(at(0, 1));
+        engine::RefPtr<PopCell> beyond(at(0, 0));
+        land('2', 0, 2);
+        if (!c.setOff) {
+            settle();
+            EXPECT_EQ(at(0, 1), special.get());
+            EXPECT_TRUE(special->hasIce);
+            EXPECT_FALSE(special->iceBreaking);
+            EXPECT_EQ(at(0, 0), beyond.get());
+            continue;
+        }
+        EXPECT_EQ(at(0, 1), nullptr);  // the bomb left its slot at once
+        EXPECT_TRUE(board->clearedThisTurn);
+        seconds(0.15f);
+        EXPECT_TRUE(special->isCleared);
+        Animations* blast = effect(special.get(), 888);
+        ASSERT_NE(blast, nullptr);
+        EXPECT_EQ(blast->kind, GAME_EFF_BOMB);
+        EXPECT_TRUE(played(soundsPlayed(), "Sounds/bomb1.mp3"));
+        // The blast took the shot and the 3 beyond it.
+        EXPECT_EQ(at(0, 0), nullptr);
+        EXPECT_EQ(at(0, 2), nullptr);
+        EXPECT_TRUE(beyond->isCleared);
+        seconds(1.f);
+        EXPECT_EQ(special->getParent(), nullptr);
+        EXPECT_FALSE(blast->inUse);
+    }
+}
+
+TEST_F(ObstacleTest, ASpecialSetOffThroughItsIceLosesItQuietly) {
+    layout({"K"}, {{0, 0, "ice"}});
+    PopCell* bomb = at(0, 0);
+    bomb->doIceWait();
+    board->doAction(bomb);
+    EXPECT_FALSE(bomb->hasIce);
+    EXPECT_FALSE(bomb->iceWaiting);
+    EXPECT_FALSE(bomb->iceSprite->isVisible());
+    EXPECT_EQ(effect(bomb, 890), nullptr);
+    EXPECT_FALSE(played(soundsPlayed(), "Sounds/Ice.mp3"));
 }
 
 TEST_F(ObstacleTest, DoubleLayerKeepsOrTakesTheLayerColourByTheMatch) {
@@ -270,7 +335,7 @@ TEST_F(ObstacleTest, CloudBlowsAwayBesideTheShot) {
 }
 
 
-TEST_F(ObstacleTest, PoolWithNoFreeEffectOfTheKind) {
+TEST_F(PoolRuleTest, EachUserWhenNoEffectOfItsKindIsFree) {
     enum Rule { Skips, MakesKept, MakesOnce };
     struct Case {
         const char* name;
@@ -327,7 +392,7 @@ TEST_F(ObstacleTest, PoolWithNoFreeEffectOfTheKind) {
     }
 }
 
-TEST_F(ObstacleTest, IdleEffectsTakeAFreeOneAndGiveItBack) {
+TEST_F(PoolRuleTest, IdleEffectsTakeAFreeOneAndGiveItBack) {
     // With one free of each kind the idles take it at their own z-order; the
     // short ones give it back after a second, the lasting ones when hidden.
     layout({"1e1"}, {{0, 0, "ice"}, {0, 2, "nail"}});
