@@ -97,6 +97,7 @@ static void overlaysGo(PopCell* cell, bool withEgg) {
     if (cell->hasSpirit) {
         cell->removeChildByTag(kSpiritBallTag);
         cell->spiritSprite = nullptr;
+        cell->hasSpirit = false;
     }
     if (cell->doubleSprite) cell->doubleSprite->setVisible(false);
     if (cell->batWaiting) CellEffects::release(cell, kBatTag);

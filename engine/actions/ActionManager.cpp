@@ -28,6 +28,9 @@ void ActionManager::markRemoved(Entry& e) {
         if (list.empty()) byTarget_.erase(it);
     }
     e.action->stop();
+    // The target goes as soon as its last action does, not a frame later: a
+    // node taken off the scene with its actions must not outlive that.
+    RefPtr<Node> target = std::move(e.target);
 }
 
 void ActionManager::removeAction(Action* action) {
