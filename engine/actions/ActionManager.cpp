@@ -28,8 +28,13 @@ void ActionManager::markRemoved(Entry& e) {
         if (list.empty()) byTarget_.erase(it);
     }
     e.action->stop();
-    // The target goes as soon as its last action does, not a frame later: a
-    // node taken off the scene with its actions must not outlive that.
+    if (!inUpdate_) release(e);
+}
+
+void ActionManager::release(Entry& e) {
+    // Last: letting go of the node may run destructors that stop further
+    // actions, which come back here.
+    RefPtr<Action> action = std::move(e.action);
     RefPtr<Node> target = std::move(e.target);
 }
 
@@ -73,6 +78,7 @@ void ActionManager::update(float dt) {
     // Actions started by this frame's steps land at the end and wait for the
     // next frame; entries are held by pointer, so the list may grow meanwhile.
     const size_t count = entries_.size();
+    inUpdate_ = true;
     for (size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i].get();
         if (e->removed || e->addedInFrame >= frame_ || !e->target->isRunning()) continue;
@@ -80,11 +86,14 @@ void ActionManager::update(float dt) {
         action->step(dt);
         if (action->isDone()) markRemoved(*e);
     }
+    inUpdate_ = false;
     compact();
 }
 
 void ActionManager::compact() {
     if (removedCount_ == 0) return;
+    for (size_t i = 0; i < entries_.size(); ++i)  // a destructor may start actions
+        if (entries_[i]->removed) release(*entries_[i]);
     // Dropping the last reference to a node may run its destructor, which
     // may stop further actions; take the dead entries out of the list first.
     std::vector<std::unique_ptr<Entry>> dead;

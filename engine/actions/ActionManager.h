@@ -40,14 +40,19 @@ private:
         bool removed = false;
         uint64_t addedInFrame = 0;
     };
-    // Entries in starting order; removed ones are dropped at the end of the
-    // next update, so a removal never shifts the list while it is walked.
+    // Entries in starting order. A removed entry lets go of its action and
+    // node at once (at the end of the frame's steps when removed during
+    // them, so a node outlives its own action's step); the empty entry is
+    // dropped from the list at the end of the next update, so a removal
+    // never shifts the list while it is walked.
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Action*, Entry*> byAction_;
     std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
     size_t removedCount_ = 0;
     uint64_t frame_ = 0;
+    bool inUpdate_ = false;
     void markRemoved(Entry& e);
+    void release(Entry& e);
     void compact();
 };
 

@@ -454,13 +454,14 @@ std::vector<Arm> allArmatures()
         burst(a, bite, 40, 20, 6);
         arms.push_back(std::move(a));
     }
-    { // Ice: shimmer and shatter.
-        Arm a = effect("Animations/ice/bingkuaiyanwu", 60, "obs_ice.png", 50, ice);
+    { // Ice: shimmer and shatter. The board draws this effect at 2.2 times
+      // the cell scale, so its art is small: about a third of a cell.
+        Arm a = effect("Animations/ice/bingkuaiyanwu", 24, "obs_ice.png", 20, ice);
         Movement& idle = a.movement("shimmer", 60, false);
         idle.key("glow", K(0).alpha(0).scale(0.5).ease("sineInOut")).key("glow", K(30).alpha(200).scale(0.9).ease("sineInOut")).key("glow", K(60).alpha(0).scale(0.5));
         Movement& brk = a.movement("break", 40, false);
         popAway(brk, "main", 20);
-        burst(a, brk, 50, 40);
+        burst(a, brk, 20, 40);
         arms.push_back(std::move(a));
     }
     { // Spirit: three idles, the flight and the release.

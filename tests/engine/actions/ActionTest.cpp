@@ -217,3 +217,27 @@ TEST_F(ActionTest, ShowHideTintAndProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node removed between frames is freed with the frame's pool, even while
+// it had actions running: nothing keeps it alive into the next frame.
+TEST_F(ActionTest, ARemovedNodeWithActionsIsFreedAtOnce) {
+    struct Watched : Node {
+        bool* freed = nullptr;
+        ~Watched() override { *freed = true; }
+    };
+    bool freed = false;
+    auto* n = new Watched;
+    n->freed = &freed;
+    n->autorelease();
+    scene()->addChild(n);
+    n->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    n->runAction(Sequence::create({DelayTime::create(1.0f), RemoveSelf::create()}));
+    frames(3);
+    n->removeFromParent();
+    AutoreleasePool::getInstance().drain();
+    EXPECT_TRUE(freed);
+}
+
+}  // namespace
