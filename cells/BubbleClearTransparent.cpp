@@ -16,9 +16,11 @@ constexpr float kShotSpeed = 2500.f;
 
 void BubbleClear::doTransparent(engine::Vec2, engine::Vec2 to) {
     if (!cellLayer || !lineBall || !landingMarker) return;
-    const std::vector<engine::Vec2>& points = lineBall->pathPoints;
-    if (points.size() < 2) return;
     float layerY = cellLayer->getPositionY();
+    // The aiming line's points, and its last leg to the landing slot.
+    std::vector<engine::Vec2> points = lineBall->pathPoints;
+    points.push_back(landingMarker->getPosition() + engine::Vec2(0, layerY));
+    if (points.size() < 2) return;
     float reach = geometry().D() * 0.125f * 7.f;
     int landingRow = landingMarker->row;
     TimedCalls* pops = TimedCalls::create();

@@ -6,6 +6,7 @@
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
+#include "board/LineBall.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
 #include "cells/PopCell.h"
@@ -240,6 +241,24 @@ TEST_F(WaterTest, NothingWithoutTheWaterGoal) {
     layout({"000000000000", "1"});
     board->waterN();
     EXPECT_EQ(board->collected, 0);
+}
+
+TEST_F(BurstTest, TransparentBubbleOnTheShotsPathBurstsAsTheShotPasses) {
+    // A shot up the middle to (2, 6) passes (4, 6) and misses (4, 0).
+    layout({"111111111111", "11111111111", "000000000000", "000000000000", "N00000N"});
+    PopCell* onPath = at(4, 6);
+    PopCell* aside = at(4, 0);
+    board->lineBall->pathPoints = {{400, 270}};
+    board->landingMarker->row = 2;
+    board->landingMarker->col = 6;
+    board->landingMarker->setPosition(board->getPositionWithBubbleNode(2, 6));
+    board->doTransparent({400, 700}, {400, 270});
+    EXPECT_EQ(at(4, 6), onPath);  // not yet: the shot is on its way
+    seconds(0.3f);
+    EXPECT_EQ(at(4, 6), nullptr);
+    EXPECT_TRUE(onPath->isCleared);
+    EXPECT_EQ(at(4, 0), aside);
+    EXPECT_FALSE(aside->isCleared);
 }
 
 }  // namespace
