@@ -293,4 +293,34 @@ TEST_F(SpecialTest, VineRowTakesIcedCellsAndSetsOffSpecials) {
     EXPECT_FALSE(bomb->hasIce);
 }
 
+TEST_F(SpecialTest, SuperBombTakesTwoRingsAndSetsOffTheSpecialsInThem) {
+    layout({"111111111111", "22222222222", "33333333333", "44444K44444", "55555555555"});
+    PopCell* far = at(2, 8);    // three columns away: out of reach
+    PopCell* bomb = at(3, 5);  // below (2, 5), in its inner ring
+    PopCell* centre = at(2, 5);
+    board->doSuperBomb(centre);
+    EXPECT_EQ(at(2, 5), nullptr);
+    EXPECT_GE(board->overTime, 0.6f);
+    seconds(0.15f);
+    EXPECT_EQ(at(3, 5), nullptr);  // a set-off cell leaves its slot at once
+    seconds(0.5f);
+    for (const GridSlot& s : GridGeometry::near18Slots(2, 5)) EXPECT_EQ(at(s.row, s.col), nullptr) << s.row << "," << s.col;
+    EXPECT_TRUE(bomb->hasBurstEffect);  // it went off
+    EXPECT_EQ(at(2, 8), far);
+}
+
+TEST_F(SpecialTest, RadialRocketTurnsRightLeftUpLeftUpRight) {
+    layout({"7"});
+    PopCell* rocket = at(0, 0);
+    struct Step {
+        char kind;
+        float angle;
+    };
+    for (const Step& s : {Step{'a', -90}, Step{'9', -30}, Step{'8', 30}, Step{'7', 90}}) {
+        rocket->radialTurn();
+        EXPECT_EQ(rocket->kind, s.kind);
+        EXPECT_FLOAT_EQ(rocket->bodySprite->getRotation(), s.angle);
+    }
+}
+
 }  // namespace
