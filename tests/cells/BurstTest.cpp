@@ -261,4 +261,21 @@ TEST_F(BurstTest, TransparentBubbleOnTheShotsPathBurstsAsTheShotPasses) {
     EXPECT_FALSE(aside->isCleared);
 }
 
+TEST_F(BurstTest, WinShowerSendsThirtyBubblesUpAndTheyGo) {
+    engine::Node* layer = board;  // no content layer when the board runs alone
+    size_t before = layer->getChildren().size();
+    board->colouredFruit();
+    std::vector<engine::Node*> bubbles;
+    for (engine::Node* n : layer->getChildren())
+        if (n->getLocalZOrder() >= 39974 && CellArt::contentName(n).rfind("PopColor", 0) == 0) bubbles.push_back(n);
+    ASSERT_EQ(bubbles.size(), 30u);
+    EXPECT_FLOAT_EQ(bubbles[0]->getScale(), 0.5f);
+    EXPECT_FLOAT_EQ(bubbles[29]->getScale(), 29 * 0.8f / 30 + 1.2f);
+    EXPECT_EQ(bubbles[0]->getPosition(), engine::Vec2(400, -50));
+    seconds(0.8f);
+    for (engine::Node* b : bubbles) EXPECT_GT(b->getPositionY(), 1280.f);  // up past the top
+    seconds(2.f);
+    EXPECT_EQ(layer->getChildren().size(), before);
+}
+
 }  // namespace
