@@ -82,6 +82,7 @@ TEST_F(SpecialTest, ShotBetweenBombAndMissileFiresTheMissileFirst) {
     PopCell* bomb = at(0, 0);
     PopCell* missile = at(0, 2);
     PopCell* onLine = at(0, 6);
+    float home = missile->getPositionX();
     land('3', 0, 1);
     // The missile is away, the shot bubble used up, the bomb lit.
     EXPECT_TRUE(missile->isCleared);
@@ -92,6 +93,8 @@ TEST_F(SpecialTest, ShotBetweenBombAndMissileFiresTheMissileFirst) {
     std::vector<std::string> sounds = soundsPlayed();
     seconds(0.15f);
     EXPECT_TRUE(bomb->hasBurstEffect);  // exploded after its swell
+    // The shot's ripple lets the missile go: it flies at 20 cells a second.
+    EXPECT_GT(missile->getPositionX() - home, 0.1f * 20.f * board->geometry().D());
     std::vector<std::string> later = soundsPlayed();
     sounds.insert(sounds.end(), later.begin(), later.end());
     ASSERT_GE(indexOf(sounds, "Sounds/missile.mp3"), 0);
