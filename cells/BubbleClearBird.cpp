@@ -38,8 +38,8 @@ void BubbleClear::RemoveBirds(PopCell* cell) {
     GridGeometry g = geometry();
     float endY = static_cast<float>(engine::randomReal(100.0, g.H - 100.0));
     bool right = from.x <= g.W / 2.f;
-    // The far end right is measured by the visible height, as it always was:
-    // either way the bird is off the screen.
+    // Flying right, the bird ends at the visible height plus 200: off the
+    // screen on any phone, whose height exceeds its width.
     float endX = right ? g.H + 200.f : -200.f;
     float side = right ? 100.f : -100.f;
     float controlY = endY <= from.y ? from.y + 200.f : from.y - 200.f;

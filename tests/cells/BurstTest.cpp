@@ -10,6 +10,7 @@
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
 #include "cells/PopCell.h"
+#include "engine/actions/Actions.h"
 #include "tests/board/ShotFixture.h"
 
 namespace {
@@ -276,6 +277,24 @@ TEST_F(BurstTest, WinShowerSendsThirtyBubblesUpAndTheyGo) {
     for (engine::Node* b : bubbles) EXPECT_GT(b->getPositionY(), 1280.f);  // up past the top
     seconds(2.f);
     EXPECT_EQ(layer->getChildren().size(), before);
+}
+
+TEST_F(SpiritTest, FigureOfEightReturnsToItsCentre) {
+    engine::Node* spirit = engine::Node::create();
+    spirit->setPosition({300, 500});
+    board->addChild(spirit);
+    auto* eight = dynamic_cast<engine::FiniteTimeAction*>(board->bezier8Moving({300, 500}));
+    ASSERT_NE(eight, nullptr);
+    EXPECT_NEAR(eight->getDuration(), 1.2f, 1e-4);
+    spirit->runAction(eight);
+    seconds(0.3f);
+    EXPECT_NEAR(spirit->getPositionX(), 300.f, 0.5f);
+    EXPECT_GT(spirit->getPositionY(), 529.f);  // a loop above, 30 to 80 high
+    EXPECT_NEAR(spirit->getScale(), 0.8f, 0.02f);
+    seconds(1.f);
+    EXPECT_NEAR(spirit->getPositionX(), 300.f, 0.5f);
+    EXPECT_NEAR(spirit->getPositionY(), 500.f, 0.5f);
+    EXPECT_NEAR(spirit->getScale(), 1.f, 1e-3);
 }
 
 }  // namespace
