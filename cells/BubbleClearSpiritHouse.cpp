@@ -59,9 +59,16 @@ void BubbleClear::doSpiritHouse(PopCell* house, char colour) {
                  engine::DelayTime::create(0.1f), engine::CallFunc::create([this, hold, aim] {
                      int row = static_cast<int>(hold->targetSlot[0]), col = static_cast<int>(hold->targetSlot[1]);
                      PopCell* there = cellLayer->cellAt(row, col);
+                     PopCell* locked = aim.get();
+                     bool fell = cellLayer->cellAt(locked->row, locked->col) != locked;
+                     if (!there && fell && locked->isCleared) {
+                         // It lost its hold while the spirit flew; its fall
+                         // left it to the spirit, which bursts it where it is.
+                         there = locked;
+                     }
                      // The slot holds the bubble this spirit locked, unless a
                      // bat carried another one there: that one keeps its own fate.
-                     if (there && (there == aim.get() || !there->isCleared)) {
+                     if (there && (there == locked || !there->isCleared)) {
                          emptySlot(there);
                          there->isCleared = false;
                          freeOrBurst(there, false);

@@ -326,4 +326,18 @@ TEST_F(SpecialTest, RadialRocketTurnsRightLeftUpLeftUpRight) {
     }
 }
 
+TEST_F(SpecialTest, HouseSpiritStillBurstsABubbleThatFellMeanwhile) {
+    layout({"w1", "", "0003"});
+    PopCell* loose = at(2, 3);
+    board->doSpiritHouse(at(0, 0), '3');
+    EXPECT_TRUE(loose->isCleared);
+    board->findBubbleToDrop();  // a released spirit's check while the spirits gather
+    EXPECT_EQ(at(2, 3), nullptr);
+    int32_t before = board->score;
+    seconds(2.3f);
+    EXPECT_EQ(board->score - before, 2 * board->burstPoints());  // the house and the fallen bubble, once each
+    seconds(2.5f);
+    EXPECT_FALSE(loose->isRunning());
+}
+
 }  // namespace
