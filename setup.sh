@@ -17,7 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf
-  default-jdk-headless xvfb xauth
+  default-jdk-headless xvfb xauth valgrind
 )
 
 install_missing() {

@@ -12,6 +12,7 @@
 #include "engine/render/RenderBackends.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "runner/BotMode.h"
 #include "runner/Desktop.h"
 #include "runner/HeadlessDriver.h"
 #include "runner/Options.h"
@@ -59,7 +60,7 @@ int runHeadless(const runner::Options& options) {
     engine::Application::getInstance()->applicationDidFinishLaunching();
     std::string error;
     if (!runner::applyFirstScene(options, error)) return fail(kExitUsage, error);
-    int code = driver.run(std::cin);
+    int code = options.bot ? runner::runBotMode(options, driver, out) : driver.run(std::cin);
     std::fclose(out);
     return code;
 }

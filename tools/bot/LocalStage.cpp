@@ -1,0 +1,67 @@
+#include "tools/bot/LocalStage.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "board/GameScene.h"
+#include "cells/AnimationPool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace bot {
+
+LocalStage::LocalStage(std::vector<std::string> contentRoots)
+    : renderer_(std::make_unique<engine::NullRenderer>()) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.resetRoots();
+    for (const std::string& root : contentRoots) files.addContentRoot(root);
+    std::string pattern = (std::filesystem::temp_directory_path() / "bubble-bot-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+        storeDir_ = pattern;
+        engine::KeyValueStore::getInstance().open(storeDir_ + "/store.db");
+    }
+    engine::Director& director = engine::Director::getInstance();
+    director.setRenderer(renderer_.get());
+    director.setFrameSize(engine::Size(800, 1280));
+}
+
+LocalStage::~LocalStage() {
+    leave();
+    engine::Director& director = engine::Director::getInstance();
+    director.end();
+    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
+    engine::KeyValueStore::getInstance().close();
+    if (!storeDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(storeDir_, ignored);
+    }
+}
+
+void LocalStage::enterLevel(int level, uint32_t seed) {
+    engine::seedRandom(seed);
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = GameScene::createScene(level);
+    if (director.getRunningScene()) director.replaceScene(scene);
+    else director.runWithScene(scene);
+    director.applyPendingScene();
+}
+
+void LocalStage::frame() { engine::Director::getInstance().mainLoop(1.f / 60.f); }
+
+void LocalStage::leave() {
+    engine::Director& director = engine::Director::getInstance();
+    if (!director.getRunningScene()) return;
+    director.replaceScene(engine::Scene::create());
+    director.applyPendingScene();
+    director.mainLoop(1.f / 60.f);
+    engine::AutoreleasePool::getInstance().drain();
+    AnimationPool::getInstance()->releaseAll();
+}
+
+}  // namespace bot

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class NullRenderer;
+}
+
+namespace bot {
+
+/// A level running in this process on the null renderer, with a store of
+/// its own in a fresh temporary folder (removed again at the end), so a run
+/// never touches the player's progress. For the bot's tests, the
+/// verification command and the benchmarks.
+class LocalStage {
+public:
+    /// contentRoots are put in front of the built content, in order.
+    explicit LocalStage(std::vector<std::string> contentRoots = {});
+    ~LocalStage();
+    LocalStage(const LocalStage&) = delete;
+    LocalStage& operator=(const LocalStage&) = delete;
+
+    /// Seeds the game's random draw and enters GameScene for the level.
+    void enterLevel(int level, uint32_t seed);
+    /// One frame of 1/60 s.
+    void frame();
+    /// Leaves the level for an empty scene and frees what it left behind.
+    void leave();
+
+private:
+    std::unique_ptr<engine::NullRenderer> renderer_;
+    std::string storeDir_;
+};
+
+}  // namespace bot
