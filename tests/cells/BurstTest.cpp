@@ -43,10 +43,12 @@ TEST_F(BurstTest, BurstingTwiceScoresOnce) {
     cell->clearBubble();
     cell->clearBubble();
     cell->noVoiceClear();
+    board->emptySlot(cell);  // as every caller of a burst does
     EXPECT_EQ(board->score, 10);
     PopCell* other = at(0, 1);
     other->noVoiceClear();
     other->clearBubble();
+    board->emptySlot(other);
     EXPECT_EQ(board->score, 20);
     EXPECT_EQ(CellArt::labelText(other->scoreLabel), "10");
     EXPECT_TRUE(other->scoreLabel->isVisible());
@@ -60,9 +62,11 @@ TEST_F(BurstTest, PointsFollowTheChainLevel) {
         layout({"1"});
         board->score = 0;
         board->chainLevel = c.chain;
-        at(0, 0)->clearBubble();
+        PopCell* cell = at(0, 0);
+        cell->clearBubble();
+        board->emptySlot(cell);
         EXPECT_EQ(board->score, c.points);
-        EXPECT_EQ(CellArt::labelText(at(0, 0)->scoreLabel), std::to_string(c.points));
+        EXPECT_EQ(CellArt::labelText(cell->scoreLabel), std::to_string(c.points));
     }
 }
 
@@ -71,6 +75,7 @@ TEST_F(BurstTest, ColourBurstShowsThePooledBurstAndLeavesAfterTwoSeconds) {
     AnimationPool::getInstance()->preCreate(GAME_EFF_TRANSPARENT, 1);
     PopCell* colour = at(0, 0);
     colour->clearBubble();
+    board->emptySlot(colour);
     seconds(0.15f);
     auto* burst = dynamic_cast<Animations*>(colour->getChildByTag(888));
     ASSERT_NE(burst, nullptr);
@@ -79,6 +84,7 @@ TEST_F(BurstTest, ColourBurstShowsThePooledBurstAndLeavesAfterTwoSeconds) {
     EXPECT_FALSE(colour->bodySprite->isVisible());
     PopCell* clear = at(0, 1);
     clear->clearBubble();
+    board->emptySlot(clear);
     seconds(0.05f);
     ASSERT_NE(clear->getChildByTag(888), nullptr);
     EXPECT_EQ(dynamic_cast<Animations*>(clear->getChildByTag(888))->kind, GAME_EFF_TRANSPARENT);
@@ -90,16 +96,20 @@ TEST_F(BurstTest, ColourBurstShowsThePooledBurstAndLeavesAfterTwoSeconds) {
 
 TEST_F(BurstTest, OverlaysGoWithTheBurst) {
     layout({"1234"}, {{0, 0, "ice"}, {0, 1, "double5"}, {0, 2, "cloud"}, {0, 3, "bat"}});
-    for (int c = 0; c < 4; ++c) at(0, c)->clearBubble();
-    EXPECT_FALSE(at(0, 0)->hasIce);
-    EXPECT_FALSE(at(0, 0)->iceSprite->isVisible());
-    EXPECT_FALSE(at(0, 1)->doubleSprite->isVisible());
-    EXPECT_FALSE(at(0, 2)->hasCloud);
-    EXPECT_FALSE(at(0, 3)->hasBat);
-    auto* bat = dynamic_cast<Animations*>(at(0, 3)->getChildByTag(893));
+    std::vector<PopCell*> cells{at(0, 0), at(0, 1), at(0, 2), at(0, 3)};
+    for (PopCell* cell : cells) {
+        cell->clearBubble();
+        board->emptySlot(cell);
+    }
+    EXPECT_FALSE(cells[0]->hasIce);
+    EXPECT_FALSE(cells[0]->iceSprite->isVisible());
+    EXPECT_FALSE(cells[1]->doubleSprite->isVisible());
+    EXPECT_FALSE(cells[2]->hasCloud);
+    EXPECT_FALSE(cells[3]->hasBat);
+    auto* bat = dynamic_cast<Animations*>(cells[3]->getChildByTag(893));
     ASSERT_NE(bat, nullptr);  // the bat escapes
     EXPECT_EQ(bat->kind, GAME_EFF_BAT);
-    EXPECT_FALSE(at(0, 3)->batSprite->isVisible());
+    EXPECT_FALSE(cells[3]->batSprite->isVisible());
 }
 
 TEST_F(BirdTest, BirdBurstByAMatchFliesOffInItsColour) {
