@@ -74,6 +74,7 @@ TEST_F(BurstTest, ColourBurstShowsThePooledBurstAndLeavesAfterTwoSeconds) {
     layout({"3N"});
     AnimationPool::getInstance()->preCreate(GAME_EFF_TRANSPARENT, 1);
     PopCell* colour = at(0, 0);
+    engine::RefPtr<PopCell> keepColour(colour);  // to see it leave
     colour->clearBubble();
     board->emptySlot(colour);
     seconds(0.15f);
@@ -83,6 +84,7 @@ TEST_F(BurstTest, ColourBurstShowsThePooledBurstAndLeavesAfterTwoSeconds) {
     EXPECT_TRUE(colour->hasBurstEffect);
     EXPECT_FALSE(colour->bodySprite->isVisible());
     PopCell* clear = at(0, 1);
+    engine::RefPtr<PopCell> keepClear(clear);
     clear->clearBubble();
     board->emptySlot(clear);
     seconds(0.05f);
@@ -151,6 +153,7 @@ TEST_F(SpiritTest, SpiritReleasedWhenOnlyItsOwnCellIsLeftBurstsInPlace) {
 TEST_F(SpiritTest, SpiritFliesToABubbleAndBurstsItsGroup) {
     layout({"1333"}, {{0, 0, "spirit"}});
     PopCell* spirit = at(0, 0);
+    engine::RefPtr<PopCell> keep(spirit);
     board->doSpirit(spirit);
     EXPECT_EQ(at(0, 0), nullptr);
     EXPECT_GE(board->overTime, 1.1f);

@@ -123,6 +123,7 @@ TEST_F(ObstacleTest, IcedFirecrackerStaysButAnIcedBombGoesOffBesideTheShot) {
         EXPECT_TRUE(special->isCleared);
         Animations* blast = effect(special.get(), 888);
         ASSERT_NE(blast, nullptr);
+        engine::RefPtr<Animations> keepBlast(blast);  // a once-used blast goes when released
         EXPECT_EQ(blast->kind, GAME_EFF_BOMB);
         EXPECT_TRUE(played(soundsPlayed(), "Sounds/bomb1.mp3"));
         // The blast took the shot and the 3 beyond it.

@@ -152,6 +152,7 @@ TEST_F(SpecialTest, MissileOnAnOddRowStopsAtColumnTen) {
         row1[11] = '3';  // past the row's end: never reached
         layout({"111111111111", row1});
         PopCell* missile = at(1, c.col);
+        engine::RefPtr<PopCell> keep(missile);  // to see it leave
         PopCell* ten = at(1, 10);
         PopCell* eleven = at(1, 11);
         board->overTime = 0;
@@ -174,6 +175,7 @@ TEST_F(SpecialTest, MissileOnAnOddRowStopsAtColumnTen) {
 TEST_F(SpecialTest, MissileWithoutALineLeavesAfterItsFlight) {
     layout({"111", "0I1"});
     PopCell* missile = at(1, 1);
+    engine::RefPtr<PopCell> keep(missile);
     board->doAction(missile);
     EXPECT_TRUE(missile->isCleared);
     EXPECT_EQ(at(1, 1), nullptr);
@@ -329,6 +331,7 @@ TEST_F(SpecialTest, RadialRocketTurnsRightLeftUpLeftUpRight) {
 TEST_F(SpecialTest, HouseSpiritStillBurstsABubbleThatFellMeanwhile) {
     layout({"w1", "", "0003"});
     PopCell* loose = at(2, 3);
+    engine::RefPtr<PopCell> keep(loose);
     board->doSpiritHouse(at(0, 0), '3');
     EXPECT_TRUE(loose->isCleared);
     board->findBubbleToDrop();  // a released spirit's check while the spirits gather
