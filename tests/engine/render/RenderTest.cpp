@@ -165,7 +165,9 @@ TEST_F(RenderTest, RadialProgressTimerSweepsClockwiseFromTwelve) {
 
 TEST_F(RenderTest, TimeUniformFollowsTheGameClock) {
     float t0 = float(Director::getInstance().getTotalTime());
-    std::string source = std::string("precision mediump float;\nvarying vec4 v_color;\nvarying vec2 v_texCoord;\n") +
+    // High precision: after a long test run the clock is far past what a
+    // medium-precision float tells apart from half a second later.
+    std::string source = std::string("precision highp float;\nvarying vec4 v_color;\nvarying vec2 v_texCoord;\n") +
                          "uniform sampler2D u_texture;\nuniform float u_time;\nvoid main() { gl_FragColor = vec4(step(" +
                          std::to_string(t0 + 0.5f) + ", u_time), 0.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a; }\n";
     ProgramState* clock = ProgramState::create(ShaderProgram::createWithFragmentSource(source));
@@ -176,7 +178,7 @@ TEST_F(RenderTest, TimeUniformFollowsTheGameClock) {
     scene_->addChild(s);
     // The same clock as a vec4, as the map's water shaders declare it, with
     // the vertex colour under its other name.
-    std::string vec4Source = std::string("precision mediump float;\nvarying vec4 v_fragmentColor;\n") +
+    std::string vec4Source = std::string("precision highp float;\nvarying vec4 v_fragmentColor;\n") +
                              "varying vec2 v_texCoord;\nuniform sampler2D u_texture;\nuniform vec4 u_time;\n" +
                              "void main() { gl_FragColor = vec4(0.0, step(" + std::to_string(t0 + 0.5f) +
                              ", u_time.x), 0.0, 1.0) * texture2D(u_texture, v_texCoord).a * v_fragmentColor; }\n";
