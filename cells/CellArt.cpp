@@ -234,6 +234,9 @@ void setSpriteFrame(engine::Node* sprite, const std::string& frameName) {
 
 std::string contentName(const engine::Node* node) {
     if (auto* p = dynamic_cast<const ContentPlaceholder*>(node)) return p->content_;
+#if BUBBLE_HAVE_ANIM
+    if (auto* a = dynamic_cast<const engine::Armature*>(node)) return a->getArmatureName();
+#endif
     if ((dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::Label*>(node)) && node->getUserData())
         return *static_cast<const std::string*>(node->getUserData());
     return "";

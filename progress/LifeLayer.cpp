@@ -176,7 +176,11 @@ void LifeLayer::playVideoCallBack() {
     // The reward dialog grants at creation, so a life earned after this
     // dialog has closed (a late answer) is still in the store.
     GetRewardLayers* reward = GetRewardLayers::createWithType(REWARD_LIFE, 1);
-    if (!isRunning()) return;
+    if (!isRunning()) {
+        // Never shown: its own animations would otherwise hold it for ever.
+        reward->cleanup();
+        return;
+    }
     addChild(reward, kRewardZ);
     closeAfterReward();
 }

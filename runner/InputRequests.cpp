@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 #include "runner/NodeDescription.h"
 #include "runner/Protocol.h"
 
@@ -53,7 +54,9 @@ void handleTap(const Request& request, Answer& answer, DriverControl&) {
     }
     const engine::Node& node = *found.front();
     const engine::Size& size = node.getContentSize();
-    engine::Vec2 centre = node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    // Through the camera that draws the node, so a tilted map button is
+    // touched where it shows.
+    engine::Vec2 centre = engine::Widget::nodeToScreen(node, engine::Vec2(size.width / 2, size.height / 2));
 
     engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
     bool taken = events.dispatchTouch(engine::TouchPhase::Began, kTapTouchId, centre);

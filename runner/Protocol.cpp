@@ -160,7 +160,9 @@ const RequestHandler* findRequest(const std::string& op) {
 
 std::string answerLine(const std::string& line, DriverControl& driver) {
     rapidjson::Document doc;
-    doc.Parse(line.c_str(), line.size());
+    // Text that is not UTF-8 is refused as bad JSON: it would otherwise come
+    // back in error messages and make the answer line unreadable as JSON.
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
     if (doc.HasParseError()) {
         return Answer::errorLine("bad JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                                  rapidjson::GetParseError_En(doc.GetParseError()));

@@ -254,10 +254,11 @@ void SkeletonAnimation::update(float dt) {
     notices.swap(notices_);
     RefPtr<SkeletonAnimation> keepAlive(this);
     for (const Notice& n : notices) {
+        // Called through copies: a listener may set a new listener.
         if (n.complete) {
-            if (onComplete_) onComplete_(n.track, n.name);
-        } else if (onEvent_) {
-            onEvent_(n.track, n.name);
+            if (auto callback = onComplete_) callback(n.track, n.name);
+        } else if (auto callback = onEvent_) {
+            callback(n.track, n.name);
         }
     }
 }

@@ -214,23 +214,22 @@ KeyValueStore& KeyValueStore::getInstance() {
 KeyValueStore::~KeyValueStore() { close(); }
 
 std::string KeyValueStore::defaultPath() {
-    std::string base;
+    // Built as a filesystem path: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about the string assignments and sums this once was, which broke
+    // Release builds with -Werror.
+    std::filesystem::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
-        std::string h;
-        if (home && home[0]) {
-            h = home;
-        } else if (struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-            h = pw->pw_dir;
-        } else {
-            h = ".";
+        if (!home || !home[0]) {
+            struct passwd* pw = ::getpwuid(::getuid());
+            home = pw && pw->pw_dir ? pw->pw_dir : ".";
         }
-        base = h + "/.local/share";
+        base = std::filesystem::path(home) / ".local" / "share";
     }
-    return base + "/bubble/store.sqlite";
+    return (base / "bubble" / "store.sqlite").string();
 }
 
 bool KeyValueStore::open(const std::string& path) {

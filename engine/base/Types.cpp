@@ -96,8 +96,26 @@ Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
     return r;
 }
 
+namespace {
+// The matrices of a flat scene only scale, rotate about z and translate in
+// x and y; most products are of two such, which need six terms, not sixty-four.
+bool isFlat(const float* m) {
+    return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 &&
+           m[11] == 0 && m[14] == 0 && m[15] == 1;
+}
+}  // namespace
+
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
+    if (isFlat(m) && isFlat(o.m)) {
+        r.m[0] = m[0] * o.m[0] + m[4] * o.m[1];
+        r.m[1] = m[1] * o.m[0] + m[5] * o.m[1];
+        r.m[4] = m[0] * o.m[4] + m[4] * o.m[5];
+        r.m[5] = m[1] * o.m[4] + m[5] * o.m[5];
+        r.m[12] = m[0] * o.m[12] + m[4] * o.m[13] + m[12];
+        r.m[13] = m[1] * o.m[12] + m[5] * o.m[13] + m[13];
+        return r;
+    }
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0;

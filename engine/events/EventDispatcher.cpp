@@ -87,9 +87,15 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     ++dispatching_;
     bool taken = false;
     if (phase == TouchPhase::Began) {
-        // A new touch with an id still in use replaces the old one.
-        touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const Tracked& t) { return t.touch->getId() == id; }),
-                       touches_.end());
+        // A new touch with an id still in use replaces the old one (its end
+        // was lost, say with the window's focus); whoever took the old one
+        // hears it cancelled, so no button stays pressed.
+        auto old = std::find_if(touches_.begin(), touches_.end(), [id](const Tracked& t) { return t.touch->getId() == id; });
+        if (old != touches_.end()) {
+            Tracked lost = *old;
+            touches_.erase(old);
+            cancel(lost);
+        }
         Tracked tracked;
         tracked.touch = RefPtr<Touch>(new Touch(id, location));
         tracked.touch->release();  // the RefPtr holds the only reference
@@ -98,7 +104,9 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
         for (auto& l : candidates) {
             if (l->removed_ || !l->enabled_) continue;
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (!touchListener->onTouchBegan || !touchListener->onTouchBegan(tracked.touch.get(), nullptr)) continue;
+            // Handlers are called through copies: one may replace itself.
+            auto began = touchListener->onTouchBegan;
+            if (!began || !began(tracked.touch.get(), nullptr)) continue;
             taken = true;
             tracked.takers.push_back(l);
             if (touchListener->isSwallowTouches()) break;
@@ -116,13 +124,13 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
                 auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
                 switch (phase) {
                     case TouchPhase::Moved:
-                        if (touchListener->onTouchMoved) touchListener->onTouchMoved(tracked.touch.get(), nullptr);
+                        if (auto moved = touchListener->onTouchMoved) moved(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Ended:
-                        if (touchListener->onTouchEnded) touchListener->onTouchEnded(tracked.touch.get(), nullptr);
+                        if (auto ended = touchListener->onTouchEnded) ended(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Cancelled:
-                        if (touchListener->onTouchCancelled) touchListener->onTouchCancelled(tracked.touch.get(), nullptr);
+                        if (auto cancelled = touchListener->onTouchCancelled) cancelled(tracked.touch.get(), nullptr);
                         break;
                     case TouchPhase::Began:
                         break;
@@ -142,22 +150,25 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     for (auto& l : candidates) {
         auto* keyboard = dynamic_cast<EventListenerKeyboard*>(l.get());
         if (!keyboard || l->removed_) continue;
-        auto& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+        auto handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (handler) handler(key, nullptr);
     }
     if (--dispatching_ == 0) compact();
+}
+
+void EventDispatcher::cancel(const Tracked& tracked) {
+    for (auto& l : tracked.takers) {
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (l->removed_) continue;
+        if (auto cancelled = touchListener->onTouchCancelled) cancelled(tracked.touch.get(), nullptr);
+    }
 }
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<Tracked> touches;
     touches.swap(touches_);
     ++dispatching_;
-    for (auto& t : touches) {
-        for (auto& l : t.takers) {
-            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (!l->removed_ && touchListener->onTouchCancelled) touchListener->onTouchCancelled(t.touch.get(), nullptr);
-        }
-    }
+    for (auto& t : touches) cancel(t);
     if (--dispatching_ == 0) compact();
 }
 

@@ -45,6 +45,8 @@ private:
     int dispatching_ = 0;
     std::vector<EventListener*> listenersInDrawOrderReversed(bool touch) const;
     void compact();
+    /// Tells the listeners that took a touch that it is cancelled.
+    void cancel(const Tracked& tracked);
 };
 
 }  // namespace engine

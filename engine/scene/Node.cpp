@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,9 @@ Node::~Node() {
     Director& director = Director::getInstance();
     director.getScheduler().unscheduleAllForTarget(this);
     director.getEventDispatcher().removeEventListenersForTarget(this);
+    // A node that observed notifications and forgot to stop must not be
+    // called once it is gone.
+    NotificationCenter::getInstance().removeAllObservers(this);
     // Every child forgets this node before any of them goes: a child's
     // destructor may take a sibling off its parent (a pooled effect leaving
     // with the layer that owns it), which must not reach back into a list
@@ -169,8 +173,12 @@ Mat4 Node::getNodeToParentTransform() const {
     if (ignoreAnchor_) pos += ap;
     if (rotationX_ == 0 && positionZ_ == 0) {
         // The common 2D case, built directly: translate * rotate * scale * -anchor.
-        float rad = -degreesToRadians(rotation_);  // clockwise degrees
-        float c = std::cos(rad), s = std::sin(rad);
+        float c = 1, s = 0;
+        if (rotation_ != 0) {
+            float rad = -degreesToRadians(rotation_);  // clockwise degrees
+            c = std::cos(rad);
+            s = std::sin(rad);
+        }
         Mat4 m;
         m.m[0] = c * scaleX_;
         m.m[1] = s * scaleX_;

@@ -119,7 +119,9 @@ TEST_F(TurnTest, FiveBurstingTurnsGiveAFreeBomb) {
     board->inputEnabled = false;
     board->overAction();
     EXPECT_EQ(board->comboCount, 5);
-    frames(2);
+    // The bomb arrives at the reward armature's frame event, or on the next
+    // frame when the armature was never registered (earlier tests may have).
+    for (int i = 0; i < 180 && !(board->currentBubble && board->currentBubble->kind == '!'); ++i) frames(1);
     ASSERT_NE(board->currentBubble, nullptr);
     EXPECT_EQ(board->currentBubble->kind, '!');
     EXPECT_EQ(board->currentBubble->getTag(), 200000);

@@ -121,9 +121,9 @@ TEST_F(ObstacleTest, IcedFirecrackerStaysButAnIcedBombGoesOffBesideTheShot) {
         EXPECT_TRUE(board->clearedThisTurn);
         seconds(0.15f);
         EXPECT_TRUE(special->isCleared);
-        Animations* blast = effect(special.get(), 888);
-        ASSERT_NE(blast, nullptr);
-        engine::RefPtr<Animations> keepBlast(blast);  // a once-used blast goes when released
+        // Held here: a blast used once is freed when its cell lets it go.
+        engine::RefPtr<Animations> blast(effect(special.get(), 888));
+        ASSERT_NE(blast.get(), nullptr);
         EXPECT_EQ(blast->kind, GAME_EFF_BOMB);
         EXPECT_TRUE(played(soundsPlayed(), "Sounds/bomb1.mp3"));
         // The blast took the shot and the 3 beyond it.

@@ -5,9 +5,26 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace enginetest {
+
+/// A node that tells when it is freed, so a test can see that the tree let go
+/// of it (and, under the address sanitizer, that nothing touched it after).
+class WatchedNode : public engine::Node {
+public:
+    static WatchedNode* create(bool& freed) {
+        auto* n = new WatchedNode(freed);
+        n->autorelease();
+        return n;
+    }
+    ~WatchedNode() override { freed_ = true; }
+
+private:
+    explicit WatchedNode(bool& freed) : freed_(freed) { freed_ = false; }
+    bool& freed_;
+};
 
 /// A running empty scene on the null renderer, stepped by whole frames of
 /// 1/60 s as the headless driver does.

@@ -1,5 +1,6 @@
 #include "progress/LifeLayer.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/FileUtils.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/ui/Button.h"
@@ -139,8 +140,12 @@ TEST_F(LifeLayerTest, ALateVideoAnswerStillGivesTheLife) {
     dialog->onClose();
     runFrames(30);
     ASSERT_EQ(openedOnMap<LifeLayer>(), nullptr);
+    const size_t actionsBefore = engine::Director::getInstance().getActionManager().size();
     Java_com_quorvane_QuorvaneSdk_VideoCallBack(nullptr, nullptr, 1, 0);
     EXPECT_EQ(LifeSystem::getInstance()->getLife(), 3);
+    // The reward is granted but never shown; nothing of it stays behind.
+    runFrames(1);
+    EXPECT_EQ(engine::Director::getInstance().getActionManager().size(), actionsBefore);
 }
 
 TEST_F(LifeLayerTest, ClosingWithoutLivesOffersAWayToGetOne) {

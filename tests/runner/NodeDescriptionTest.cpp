@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -78,6 +84,27 @@ TEST(NodeDescriptionTest, TreeStopsAtTheDepthAskedForAndCountsChildren) {
     EXPECT_EQ(child["z"].GetInt(), 3);
     EXPECT_EQ(child["childCount"].GetUint64(), 1u);
     EXPECT_FALSE(child.HasMember("children"));
+}
+
+TEST(NodeDescriptionTest, TreeGivesTheTextOfLabelsTextWidgetsAndButtonTitles) {
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(engine::Label::createWithSystemFont("Level 12", "", 20), 0, "label");
+    scene->addChild(engine::Text::create("Hello", "", 18), 0, "text");
+    engine::Button* titled = engine::Button::create();
+    titled->setTitleText("OK");
+    scene->addChild(titled, 0, "titled");
+    engine::Button* plain = engine::Button::create();
+    scene->addChild(plain, 0, "plain");
+    scene->addChild(Node::create(), 0, "node");
+
+    rapidjson::Document doc;
+    rapidjson::Value tree = runner::describeTree(*scene, 1, doc.GetAllocator());
+    std::map<std::string, std::string> texts;
+    for (const rapidjson::Value& child : tree["children"].GetArray()) {
+        texts[child["name"].GetString()] = child.HasMember("text") ? child["text"].GetString() : "(none)";
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{
+                         {"label", "Level 12"}, {"text", "Hello"}, {"titled", "OK"}, {"plain", "(none)"}, {"node", "(none)"}}));
 }
 
 }  // namespace

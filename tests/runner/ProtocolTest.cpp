@@ -51,6 +51,7 @@ TEST_F(ProtocolTest, BadRequestsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
         {"", "bad JSON"},
         {"[1,2]", "must be a JSON object"},
         {"{\"op\":\"advance\",\"seconds\":1} {\"op\":\"quit\"}", "bad JSON"},
+        {"{\"op\":\"\xff\xfe\"}", "Invalid encoding"},  // not UTF-8
         {"{}", "missing field 'op'"},
         {"{\"op\":7}", "field 'op' must be a string"},
         {"{\"op\":\"fly\"}", "unknown op 'fly'"},
@@ -111,7 +112,10 @@ TEST_F(ProtocolTest, AdvanceRunsWholeFramesAndTheTotalNeverDrifts) {
 
 TEST_F(ProtocolTest, DeviceClockMovesWithTheVirtualClockAndSetClock) {
     DriverProcess driver(args());
-    auto clock = [&] { return std::string(driver.request("{\"op\":\"clock\"}")["time"].GetString()); };
+    auto clock = [&] {
+        rapidjson::Document answer = driver.request("{\"op\":\"clock\"}");
+        return answer.HasMember("time") && answer["time"].IsString() ? std::string(answer["time"].GetString()) : "";
+    };
     EXPECT_EQ(clock(), "2026-03-01T10:00:00");  // from --clock
     driver.request("{\"op\":\"advance\",\"seconds\":61}");
     EXPECT_EQ(clock(), "2026-03-01T10:01:01");
@@ -129,8 +133,10 @@ TEST_F(ProtocolTest, DeviceClockMovesWithTheVirtualClockAndSetClock) {
     EXPECT_EQ(clock(), "2026-03-02T00:30:00");
     EXPECT_TRUE(isOk(driver.request("{\"op\":\"app\",\"event\":\"foreground\"}")));
 
-    // A whole day of frames still ends on the second.
-    driver.request("{\"op\":\"advance\",\"seconds\":86400}");
+    // A whole day of frames still ends on the second. It is asked for an hour
+    // at a time: the lives and the global tick write the store every second,
+    // and a slow (sanitizer) build must still answer each request in time.
+    for (int hour = 0; hour < 24; ++hour) driver.request("{\"op\":\"advance\",\"seconds\":3600}");
     EXPECT_EQ(clock(), "2026-03-03T00:30:00");
 }
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "tests/engine/SceneFixture.h"
 
 using namespace engine;
@@ -182,6 +184,127 @@ TEST_F(ActionTest, RemoveSelfInsideASequenceStopsTheRest) {
     frames(30);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTest, CallbackMayRemoveAndAddNodesThatRunActions) {
+    // The victim's action steps after the call-back's in the same frame, so
+    // the call-back frees it while the frame's walk has yet to reach it.
+    bool victimFreed = false;
+    auto* victim = enginetest::WatchedNode::create(victimFreed);
+    Node* newcomer = nullptr;
+    node()->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+        victim->removeFromParent();
+        newcomer = Node::create();
+        newcomer->setPosition(0, 0);
+        scene()->addChild(newcomer);
+        newcomer->runAction(MoveBy::create(0.1f, Vec2(60, 0)));
+    })}));
+    scene()->addChild(victim);
+    victim->runAction(RepeatForever::create(MoveBy::create(0.1f, Vec2(10, 0))));
+    frames(6);
+    EXPECT_TRUE(victimFreed);
+    ASSERT_NE(newcomer, nullptr);
+    // The newcomer's move starts with the next frame and ends six frames on.
+    EXPECT_EQ(newcomer->getPositionX(), 0);
+    frames(6);
+    EXPECT_NEAR(newcomer->getPositionX(), 60, 1e-3);
+    EXPECT_EQ(newcomer->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, NodeFreedWhileItsSequenceIsMidStep) {
+    // Actions of nodes outside the scene (left by others) are not ours to count.
+    const size_t actionsBefore = Director::getInstance().getActionManager().size();
+    struct Case {
+        const char* name;
+        bool removeParent;  // the call-back takes the node's parent away, not the node
+    };
+    for (Case c : {Case{"node removed", false}, Case{"parent removed", true}}) {
+        Node* parent = Node::create();
+        scene()->addChild(parent);
+        bool freed = false;
+        auto* n = enginetest::WatchedNode::create(freed);
+        parent->addChild(n);
+        int after = 0;
+        n->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&, n, parent] {
+            if (c.removeParent) {
+                parent->removeFromParent();
+            } else {
+                n->removeFromParent();
+            }
+        }), CallFunc::create([&] { ++after; }), MoveBy::create(1.0f, Vec2(10, 0))}));
+        frames(3);
+        EXPECT_TRUE(freed) << c.name;
+        frames(60);
+        EXPECT_EQ(after, 0) << c.name;
+    }
+    EXPECT_EQ(Director::getInstance().getActionManager().size(), actionsBefore);
+}
+
+TEST_F(ActionTest, RemoveSelfInsideASpawnStopsEveryPartAndFreesTheNode) {
+    // Actions of nodes outside the scene (left by others) are not ours to count.
+    const size_t actionsBefore = Director::getInstance().getActionManager().size();
+    struct Case {
+        const char* name;
+        bool removeFirst;  // RemoveSelf is the spawn's first part, at once
+    };
+    for (Case c : {Case{"after a delay", false}, Case{"first, at once", true}}) {
+        bool freed = false;
+        auto* n = enginetest::WatchedNode::create(freed);
+        scene()->addChild(n);
+        n->setPosition(0, 0);
+        float lastX = -1;
+        int after = 0;
+        FiniteTimeAction* removal = c.removeFirst
+            ? static_cast<FiniteTimeAction*>(RemoveSelf::create())
+            : Sequence::create({DelayTime::create(0.1f), CallFunc::create([&, n] { lastX = n->getPositionX(); }),
+                                RemoveSelf::create()});
+        FiniteTimeAction* move = MoveBy::create(1.0f, Vec2(600, 0));
+        Spawn* spawn = c.removeFirst ? Spawn::create({removal, move}) : Spawn::create({move, removal});
+        n->runAction(Sequence::create({spawn, CallFunc::create([&] { ++after; })}));
+        frames(10);
+        EXPECT_TRUE(freed) << c.name;
+        if (!c.removeFirst) {
+            EXPECT_NEAR(lastX, 60, 1e-2) << c.name;
+        }
+        frames(60);
+        EXPECT_EQ(after, 0) << c.name;
+    }
+    EXPECT_EQ(Director::getInstance().getActionManager().size(), actionsBefore);
+}
+
+TEST_F(ActionTest, CallbackMayStopItsOwnActionsAndStartNewOnes) {
+    int ticks = 0;
+    node()->setPosition(0, 0);
+    node()->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+        ++ticks;
+        node()->stopAllActions();
+        node()->runAction(MoveBy::create(0.5f, Vec2(100, 0)));
+    })})));
+    frames(60);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NEAR(node()->getPositionX(), 100, 1e-3);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, NodesOfAReplacedOrEndedSceneAreFreedAtOnce) {
+    // The driver and the tests change scenes between frames; the nodes that
+    // go must not wait for a later frame (there may be none) to be freed.
+    Director& director = Director::getInstance();
+    bool replacedFreed = false, endedFreed = false;
+    auto* inOld = enginetest::WatchedNode::create(replacedFreed);
+    scene()->addChild(inOld);
+    inOld->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    frames(1);
+    Scene* next = Scene::create();
+    auto* inNext = enginetest::WatchedNode::create(endedFreed);
+    next->addChild(inNext);
+    inNext->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    director.replaceScene(next);
+    director.applyPendingScene();
+    EXPECT_TRUE(replacedFreed);
+    frames(1);
+    director.end();
+    EXPECT_TRUE(endedFreed);
 }
 
 TEST_F(ActionTest, ActionsWaitWhileTheNodeIsNotRunning) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/LayoutReader.h"
 #include "engine/anim/ParticleSystem.h"
@@ -129,6 +132,34 @@ TEST_F(LayoutFixture, NestedLayoutRunsItsOwnTimeline) {
     ASSERT_NE(inner, nullptr);
     running.frames(30);
     EXPECT_FLOAT_EQ(inner->getPositionX(), 50);  // frame 30 of the nested file's keys
+}
+
+TEST_F(LayoutFixture, FadingTheRootFadesEveryNodeOfTheLayout) {
+    Node* root = load("widgets.csb");
+    ASSERT_NE(root, nullptr);
+    root->runAction(FadeTo::create(0.5f, 0));
+    running.frames(15);  // halfway: the root's own opacity is about 128
+    auto* sprite = child<Sprite>(child<Node>(root, "Panel_1"), "Sprite_2");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NEAR(sprite->getDisplayedOpacity(), 128 * 128 / 255, 2);  // its own 128 times the root's
+    running.frames(15);
+    // Every node of the tree, widgets' inner parts included, is now unseen.
+    std::vector<std::string> shown;
+    std::function<void(Node*, const std::string&)> walk = [&](Node* n, const std::string& path) {
+        if (n->getDisplayedOpacity() != 0) shown.push_back(path + " (" + n->getTypeName() + ")");
+        for (Node* c : n->getChildren()) walk(c, path + "/" + c->getName());
+    };
+    walk(root, root->getName());
+    EXPECT_TRUE(shown.empty()) << "still drawn: " << ::testing::PrintToString(shown);
+    // Widgets draw their texts through inner labels that are not children.
+    Node* panel = child<Node>(root, "Panel_1");
+    auto* button = child<Button>(sprite, "Button_3");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleRenderer()->getDisplayedOpacity(), 0);
+    auto* text = child<Text>(panel, "Text_1");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getVirtualRenderer()->getDisplayedOpacity(), 0);
 }
 
 TEST_F(LayoutFixture, BadFilesGiveNothingAndCyclesEnd) {

@@ -118,3 +118,14 @@ TEST_F(SkeletonFixture, DrawsItsAttachmentAndMissingFilesGiveNothing) {
     EXPECT_EQ(SkeletonAnimation::createWithJsonFile(animtest::dataPath("none.json"),
                                                     animtest::dataPath("testskel.atlas")), nullptr);
 }
+
+TEST_F(SkeletonFixture, ListenerMayReplaceItselfWhileItIsCalled) {
+    ASSERT_TRUE(skeleton->setAnimation(0, "daiji", true));
+    std::string tag(64, 'x');  // a capture that lives on the heap
+    skeleton->setCompleteListener([this, tag](int, const std::string&) {
+        skeleton->setCompleteListener([this](int, const std::string&) { heard.push_back("second"); });
+        heard.push_back("first " + std::to_string(tag.size()));  // the capture must still be there
+    });
+    running.seconds(2.1f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 64", "second"}));
+}

@@ -118,20 +118,26 @@ TEST_F(AudioEngineTest, NullBackendFollowsPauseResumeAndStop) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsRecordedAndLoggedOnce) {
+    // The engine remembers for the whole process which paths it has logged,
+    // so each run of this test (repeated or shuffled) asks for new ones.
+    static int run = 0;
+    ++run;
+    const std::string effect = "Sounds/nothing" + std::to_string(run) + ".mp3";
+    const std::string music = "Sounds/nomusic" + std::to_string(run) + ".mp3";
     audio().init(AudioEngine::Backend::Null);
-    audio().playEffect("Sounds/nothing.mp3");
-    audio().playEffect("Sounds/nothing.mp3");
-    audio().playBackgroundMusic("Sounds/nomusic.mp3");
+    audio().playEffect(effect);
+    audio().playEffect(effect);
+    audio().playBackgroundMusic(music);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(audio().takePlayed().size(), 3u);
     auto lines = engine::takeLogLines();
-    int nothing = 0, nomusic = 0;
+    int effectLines = 0, musicLines = 0;
     for (auto& l : lines) {
-        nothing += l.find("Sounds/nothing.mp3") != std::string::npos;
-        nomusic += l.find("Sounds/nomusic.mp3") != std::string::npos;
+        effectLines += l.find(effect) != std::string::npos;
+        musicLines += l.find(music) != std::string::npos;
     }
-    EXPECT_EQ(nothing, 1);
-    EXPECT_EQ(nomusic, 1);
+    EXPECT_EQ(effectLines, 1);
+    EXPECT_EQ(musicLines, 1);
 }
 
 TEST_F(AudioEngineTest, MixerWithoutASoundDeviceFallsBackWithOneLogLine) {

@@ -165,8 +165,8 @@ TEST_F(RenderTest, RadialProgressTimerSweepsClockwiseFromTwelve) {
 
 TEST_F(RenderTest, TimeUniformFollowsTheGameClock) {
     float t0 = float(Director::getInstance().getTotalTime());
-    // High precision: after a long test run the clock is far past what a
-    // medium-precision float tells apart from half a second later.
+    // highp: the clock may stand at thousands of seconds when earlier tests
+    // ran long, beyond what mediump tells apart at half a second.
     std::string source = std::string("precision highp float;\nvarying vec4 v_color;\nvarying vec2 v_texCoord;\n") +
                          "uniform sampler2D u_texture;\nuniform float u_time;\nvoid main() { gl_FragColor = vec4(step(" +
                          std::to_string(t0 + 0.5f) + ", u_time), 0.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a; }\n";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -121,6 +122,48 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenAsked) {
     parent->setCascadeColorEnabled(true);
     parent->setColor(Color3B(255, 0, 0));
     EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 0));
+}
+
+TEST_F(NodeTest, AutoreleasePoolDrainsEveryFrame) {
+    bool looseFreed = false, keptFreed = false, madeInFrameFreed = false;
+    enginetest::WatchedNode::create(looseFreed);  // nobody takes it
+    auto* kept = enginetest::WatchedNode::create(keptFreed);
+    scene()->addChild(kept);
+    EXPECT_FALSE(looseFreed);  // alive until the frame ends
+    frames(1);
+    EXPECT_TRUE(looseFreed);
+    EXPECT_FALSE(keptFreed);
+    EXPECT_EQ(kept->getReferenceCount(), 1);  // the parent's alone
+
+    // Made during a frame (by a timer), it lives to the end of that frame.
+    bool aliveAfterCreation = false;
+    kept->scheduleOnce([&](float) {
+        enginetest::WatchedNode::create(madeInFrameFreed);
+        aliveAfterCreation = !madeInFrameFreed;
+    }, 0, "make");
+    frames(1);
+    EXPECT_TRUE(aliveAfterCreation);
+    EXPECT_TRUE(madeInFrameFreed);
+    kept->removeFromParent();
+    EXPECT_TRUE(keptFreed);
+}
+
+TEST_F(NodeTest, AFreedNodeHearsNoMoreNotifications) {
+    bool freed = false;
+    auto* dialog = enginetest::WatchedNode::create(freed);
+    scene()->addChild(dialog);
+    int heard = 0;
+    NotificationCenter::getInstance().addObserver(dialog, "_coin_reward", [&, dialog](Ref*) {
+        ++heard;
+        dialog->setVisible(true);  // touches the node, as a coin display would
+    });
+    NotificationCenter::getInstance().postNotification("_coin_reward");
+    frames(1);
+    dialog->removeFromParent();  // closed without removing its observer
+    ASSERT_TRUE(freed);
+    NotificationCenter::getInstance().postNotification("_coin_reward");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(NotificationCenter::getInstance().observerCount("_coin_reward"), 0);
 }
 
 TEST_F(NodeTest, CameraMaskAppliesToChildrenWhenAsked) {

@@ -66,6 +66,38 @@ TEST_F(SchedulerTest, UnscheduleFromInsideAndRemovalStopTimers) {
     EXPECT_EQ(goneCount, 1);
 }
 
+TEST_F(SchedulerTest, TimerThatRemovesItsOwnNodeFiresNoMore) {
+    // Every frame, once in a while, and several times a frame (a 5 ms timer
+    // owes three fires per frame): the first fire frees the node.
+    for (float interval : {0.0f, 0.1f, 0.005f}) {
+        bool freed = false;
+        auto* n = enginetest::WatchedNode::create(freed);
+        scene()->addChild(n);
+        int fires = 0;
+        n->schedule([&, n](float) {
+            ++fires;
+            n->removeFromParent();
+        }, interval, "leave");
+        frames(30);
+        EXPECT_EQ(fires, 1) << interval;
+        EXPECT_TRUE(freed) << interval;
+    }
+}
+
+TEST_F(SchedulerTest, TimerThatFreesAnotherNodeStopsThatNodesTimersInTheSameFrame) {
+    bool freed = false;
+    auto* later = enginetest::WatchedNode::create(freed);
+    Node* first = Node::create();
+    scene()->addChild(first);
+    scene()->addChild(later);
+    int laterFires = 0;
+    first->scheduleOnce([&](float) { later->removeFromParent(); }, 0.1f, "cut");
+    later->schedule([&](float) { ++laterFires; }, 0.1f, "tick");
+    frames(30);
+    EXPECT_EQ(laterFires, 0);
+    EXPECT_TRUE(freed);
+}
+
 TEST_F(SchedulerTest, PerFrameUpdateGetsTheFrameTime) {
     struct Counter : Node {
         int calls = 0;
