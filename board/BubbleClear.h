@@ -197,6 +197,36 @@ public:
     /// The thermometer's state shown now (the last value set, 0..5).
     int32_t temperature = 0;
 
+    // --- active and roaming specials --------------------------------------------------
+    /// What reaches a cell: each decides between setting it off and bursting it.
+    enum class Reach { Bomb, SuperBomb, MissileRow, MissileDiagonal, RadialLine, VineRow, Firework };
+    /// Whether this effect sets the cell off (doAction) rather than bursting it.
+    static bool setsOff(Reach by, const PopCell* cell);
+    void doMissile(PopCell* cell);
+    void doRadical(PopCell* cell);
+    void doPinecone(PopCell* cell, char colour, bool burst);
+    void doSpiritHouse(PopCell* cell, char colour);
+    void doBaozhu(PopCell* cell);
+    /// The figure of eight a house spirit flies around p.
+    engine::Action* bezier8Moving(engine::Vec2 p);
+    /// The host layer's shake under an explosion.
+    void doLayerShake();
+    /// A plain cell an effect reached: the bird is freed and the cell
+    /// bursts, or the spirit is released; nothing when it is being cleared.
+    void freeOrBurst(PopCell* cell, bool silent);
+    /// The direction a pinecone's fruit points, in engine degrees, for the
+    /// cell's offset from the pinecone.
+    static float fruitAngle(float dx, float dy);
+    /// The slots of a special's line from the one after (row, col) to the
+    /// grid's edge, in the order it walks them.
+    static std::vector<GridSlot> lineSlots(int row, int col, char direction);
+    /// Whether the cell is on screen (its on-screen y at most H).
+    bool onScreen(const PopCell* cell) const;
+    /// The spirit of a released cell chooses its target and flies.
+    void spiritFlight(PopCell* cell);
+    /// Fireworks sent so far (tags of their nodes).
+    int32_t fireworkCount = 0;
+
     // --- record ------------------------------------------------------------------
     int32_t levelNumber = 0;
     int32_t goalType = 0;

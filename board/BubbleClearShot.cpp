@@ -19,7 +19,7 @@ constexpr int kCellZ = 1;
 /// its push in 0.1 s, back by 1.5 times the push in 0.15 s and home in
 /// 0.2 s, and may then ripple again. One action for all cells keeps the
 /// ripple of a full board cheap; each cell is held while it moves, and one
-/// that left the scene is left alone.
+/// that left the scene, or whose ripple was stopped, is left alone.
 class RippleAction : public engine::ActionInterval {
 public:
     struct Wave {
@@ -30,7 +30,9 @@ public:
     void update(float t) override {
         float s = t * 0.45f;
         for (const Wave& w : waves_) {
-            if (!w.cell->isRunning()) continue;
+            // A cell whose ripple was stopped (a missile that fired, a bat
+            // that carries its bubble off) has moves of its own now.
+            if (!w.cell->isRunning() || !w.cell->rippling) continue;
             engine::Vec2 p;
             if (t >= 1.f) p = w.home;
             else if (s <= 0.1f) p = w.home + w.push * (s / 0.1f);

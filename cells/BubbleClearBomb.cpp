@@ -1,82 +1,141 @@
-#include <cstring>
-
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
+#include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
+#include "cells/SpecialKit.h"
 #include "engine/actions/Actions.h"
-#include "engine/scene/Layer.h"
 
-// The bomb bubble: a shot beside it sets it off, ice or not, and it bursts
-// its six neighbours, setting off the specials among them. The dispatch of
-// the other specials grows with them.
+// The bomb (one ring) and the bomb booster's super bomb (two rings). A lit
+// bomb holds isCleared from the moment it is set off, so a second trigger
+// while it swells does nothing; the lock is let go only for the instant its
+// own burst takes it again.
+
+using SpecialKit::after;
+using SpecialKit::playSound;
 
 namespace {
 
-constexpr int kIceTag = 890;
-
-engine::Vec2 slotOf(const PopCell* cell) { return {static_cast<float>(cell->row), static_cast<float>(cell->col)}; }
-
-/// Whether a bomb's blast sets the cell off rather than bursting it.
-bool setOffByBlast(const PopCell* cell) {
-    if (cell->isCleared || cell->inMatch) return false;
-    return cell->isSpecial || (cell->kind != '\0' && std::strchr("KGHghPTZ", cell->kind) != nullptr);
-}
-
-void shake(engine::Node* node, std::initializer_list<engine::Vec2> moves) {
-    if (!node) return;
-    std::vector<engine::FiniteTimeAction*> steps;
-    for (engine::Vec2 m : moves) steps.push_back(engine::MoveBy::create(0.05f, m));
-    node->runAction(engine::Sequence::create(steps));
+std::vector<PopCell*> cellsAt(const BubbleNode* layer, const SlotList& slots) {
+    std::vector<PopCell*> out;
+    for (const GridSlot& s : slots)
+        if (PopCell* c = layer->cellAt(s.row, s.col)) out.push_back(c);
+    return out;
 }
 
 }  // namespace
 
-void BubbleClear::findBomb(engine::Vec2 slot) {
-    if (!cellLayer) return;
-    int r = static_cast<int>(slot.x), c = static_cast<int>(slot.y);
-    if (PopCell* here = cellLayer->cellAt(r, c); here && here->kind == 'K') doAction(here);
-    for (PopCell* n : getNear6Pop(slot))
-        if (n->kind == 'K') doBomb(n);
-}
-
-void BubbleClear::doAction(PopCell* cell) {
-    if (!cell) return;
-    if (cell->hasIce) {
-        // Set off through its ice: the ice simply goes.
-        CellEffects::release(cell, kIceTag);
-        cell->iceWaiting = false;
-        if (cell->iceSprite) cell->iceSprite->setVisible(false);
-        cell->hasIce = false;
-    }
-    if (cell->kind == 'K') doBomb(cell);
-}
-
 void BubbleClear::doBomb(PopCell* bomb) {
-    if (!bomb || bomb->isCleared) return;
+    if (!bomb || bomb->isCleared || !cellLayer) return;
+    bomb->isCleared = true;
     setOverTime(0.2f);
-    shake(AnimationPool::getInstance()->host, {{0, 4}, {0, -8}, {4, 4}, {-4, 0}});
+    doLayerShake();
     clearedThisTurn = true;
     emptySlot(bomb);
+    int row = bomb->row, col = bomb->col;
     engine::RefPtr<PopCell> hold(bomb);
-    bomb->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.5f), engine::CallFunc::create([this, hold] {
+    bomb->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.5f), engine::CallFunc::create([this, hold, row, col] {
         PopCell* b = hold.get();
         b->setColor(engine::Color3B(100, 0, 0));
+        if (b->bodySprite) b->bodySprite->setColor(engine::Color3B(100, 0, 0));
+        b->isCleared = false;
         b->doBomb();
         std::vector<PopCell*> setOff, plain;
-        for (PopCell* n : getNear6Pop(slotOf(b))) (setOffByBlast(n) ? setOff : plain).push_back(n);
+        for (PopCell* n : cellsAt(cellLayer, GridGeometry::near6Slots(row, col)))
+            (setsOff(Reach::Bomb, n) ? setOff : plain).push_back(n);
         for (PopCell* n : setOff) doAction(n);
         for (PopCell* n : plain) {
             if (n->isCleared) continue;
-            if (n->hasSpirit) {
-                doSpirit(n);
-            } else {
-                if (n->isBird) RemoveBirds(n);
-                n->noVoiceClear();
-            }
+            freeOrBurst(n, true);
             emptySlot(n);
         }
-        shake(this, {{0, 2}, {0, -4}, {0, 2}});
+        runAction(engine::Sequence::create(
+            {engine::MoveBy::create(0.05f, {0, 2}), engine::MoveBy::create(0.05f, {0, -4}), engine::MoveBy::create(0.05f, {0, 2})}));
     })}));
+}
+
+void PopCell::doBomb() {
+    if (isCleared) return;
+    isCleared = true;
+    playSound("Sounds/bomb1.mp3");
+    scoreBurst();
+    if (bodySprite) bodySprite->setVisible(false);
+    if (Animations* blast = CellEffects::take(this, GAME_EFF_BOMB, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::MakeOnce, 111)) {
+        hasBurstEffect = true;
+        effectSlot = poolSlotOf(blast);
+        blast->playAction();
+    }
+    if (hasBat) {
+        CellEffects::release(this, SpecialKit::kBatTag);
+        batWaiting = false;
+        hasBat = false;
+        doBatEscape();
+    }
+    after(this, 1.f, [this] {
+        CellEffects::release(this, SpecialKit::kPopTag);
+        hasBurstEffect = false;
+        removeFromParent();
+    });
+}
+
+void BubbleClear::doSuperBomb(PopCell* bomb) {
+    if (!bomb || bomb->isCleared || !cellLayer) return;
+    setOverTime(0.6f);
+    clearedThisTurn = true;
+    emptySlot(bomb);
+    int row = bomb->row, col = bomb->col;
+    bomb->doSuperBomb();
+    after(this, 0.1f, [this, row, col] {
+        std::vector<PopCell*> setOff, plain;
+        for (PopCell* n : cellsAt(cellLayer, GridGeometry::near18Slots(row, col)))
+            (setsOff(Reach::SuperBomb, n) ? setOff : plain).push_back(n);
+        for (PopCell* n : setOff) {
+            emptySlot(n);
+            engine::RefPtr<PopCell> hold(n);
+            n->runAction(engine::Sequence::create({engine::EaseSineOut::create(engine::ScaleTo::create(0.3f, 0.5f)),
+                                                   engine::CallFunc::create([this, hold] { doAction(hold.get()); }),
+                                                   engine::ScaleTo::create(0.f, 1.f)}));
+        }
+        for (PopCell* n : plain) {
+            // Something else is clearing it already.
+            if (n->isCleared) continue;
+            n->isCleared = true;
+            engine::RefPtr<PopCell> hold(n);
+            n->runAction(engine::Sequence::create({engine::EaseSineOut::create(engine::ScaleTo::create(0.1f, 0.5f)),
+                                                   engine::CallFunc::create([this, hold] {
+                                                       PopCell* c = hold.get();
+                                                       doLayerShake();
+                                                       if (c->bodySprite) c->bodySprite->setVisible(false);
+                                                       c->setScale(1.f);
+                                                       emptySlot(c);
+                                                       c->isCleared = false;
+                                                       freeOrBurst(c, false);
+                                                   })}));
+        }
+    });
+}
+
+void PopCell::doSuperBomb() {
+    waterNumber();
+    isCleared = true;
+    playSound("Sounds/bomb4.mp3");
+    if (bombBack) bombBack->setVisible(false);
+    scoreBurst();
+    if (bodySprite) bodySprite->setVisible(false);
+    if (Animations* blast = CellEffects::take(this, GAME_EFF_SUPER_BOMB, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::Skip, 100)) {
+        hasBurstEffect = true;
+        effectSlot = poolSlotOf(blast);
+        blast->playAction();
+    } else {
+        engine::Node* own = CellArt::armature("baozhateixiao04");
+        own->setPosition({getContentSize().width / 2.f, getContentSize().height / 2.f});
+        addChild(own, 111);
+        CellArt::playArmature(own, 0);
+    }
+    after(this, 0.5f, [this] {
+        CellEffects::release(this, SpecialKit::kPopTag);
+        hasBurstEffect = false;
+        removeFromParent();
+    });
 }

@@ -68,6 +68,23 @@ public:
     void doChange(char colour);
     void radialTurn();
 
+    // --- active specials' own pictures ---------------------------------------------
+    void doSuperBomb();
+    void doVine();
+    void doBaoZhu();
+    void doSpiritHouse();
+    void doPineconeByAction(bool burst, char colour);
+    void radialAction();
+    void doBatFly();
+    void endBatFly();
+    void doBatEscape();
+    /// Turns the cell into a colour bubble of that colour (pinecone paint).
+    void takeColour(char colour);
+    /// The score pop-up of one burst, and its points to the board.
+    void scoreBurst();
+    /// Where a pooled effect sits in the pool's list (-1 when not listed).
+    static int poolSlotOf(const Animations* effect);
+
     /// The names of the flags that are set, spelled as the fields.
     std::vector<const char*> setFlagNames() const;
 

@@ -52,10 +52,6 @@ void refreshWater() { PopCell::waterNumber(); }
 
 }  // namespace
 
-// The water itself (its drops, the count and the goal) comes with the
-// roaming specials; until then there is nothing to recount.
-void PopCell::waterNumber() {}
-
 Animations* PopCell::attachedEffect(int tag) const {
     return dynamic_cast<Animations*>(getChildByTag(tag));
 }

@@ -88,6 +88,7 @@ void addRecord(const BubbleClear& b, Answer& a) {
     a.set("touchBegan", point(b.touchBegan, a));
     // The heads-up display's own state.
     a.set("temperature", b.temperature);
+    a.set("fireworkCount", b.fireworkCount);
 }
 
 void addGrid(const BubbleClear& b, Answer& a) {

@@ -39,10 +39,14 @@ Node::~Node() {
     // A node that observed notifications and forgot to stop must not be
     // called once it is gone.
     NotificationCenter::getInstance().removeAllObservers(this);
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    // Every child forgets this node before any of them goes: a child's
+    // destructor may take a sibling off its parent (a pooled effect leaving
+    // with the layer that owns it), which must not reach back into a list
+    // being torn down.
+    std::vector<Node*> children;
+    children.swap(children_);
+    for (Node* child : children) child->parent_ = nullptr;
+    for (Node* child : children) child->release();
 }
 
 // --- tree -------------------------------------------------------------------

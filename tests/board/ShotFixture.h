@@ -28,6 +28,9 @@ protected:
         BoardFixture::SetUp();
         useFixture("shot");
         board = BubbleClear::createWithLevel(5);
+        // No goal: the tests lay out boards of their own, which must not win
+        // by the water that an emptied top row lets fly.
+        board->goalType = 0;
         scene()->addChild(board);
         engine::AudioEngine::getInstance().takePlayed();
     }

@@ -133,7 +133,9 @@ TEST_F(TurnTest, FiveBurstingTurnsGiveAFreeBomb) {
 }
 
 TEST_F(TurnTest, OutOfStepsHandsOverToTheDialog) {
-    layout({"2"});
+    // A water level whose full top row lets no drop fly.
+    board->goalType = 2;
+    layout({"222222222222"});
     board->movesLeft = 0;
     land('1', 1, 0);
     settle();

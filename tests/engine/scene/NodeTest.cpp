@@ -224,4 +224,23 @@ TEST_F(NodeTest, PerspectiveCameraSeesAnXTiltedNodeNarrowerAtItsFarEdge) {
     EXPECT_TRUE(scene()->getCameras().empty());
 }
 
+// A node whose destructor takes another node off its parent, as a layer
+// that hands its pooled effects back does.
+struct Releaser : Node {
+    RefPtr<Node> other;
+    ~Releaser() override { if (other) other->removeFromParent(); }
+};
+
+TEST_F(NodeTest, ChildGoingWithItsParentMayTakeASiblingOffIt) {
+    auto* parent = new Node();
+    auto* releaser = new Releaser();
+    RefPtr<Node> sibling(Node::create());
+    releaser->other = sibling;
+    parent->addChild(releaser);
+    parent->addChild(sibling.get());
+    releaser->release();
+    parent->release();  // the releaser goes first and reaches for its sibling
+    EXPECT_EQ(sibling->getParent(), nullptr);
+}
+
 }  // namespace
