@@ -620,6 +620,9 @@ std::vector<Arm> allArmatures()
         i2.key("main", K(0).pos(0, 0).ease("sineInOut")).key("main", K(30).pos(0, 8).ease("sineInOut")).key("main", K(60).pos(0, 0));
         Movement& fly = a.movement("fly", 16, true);
         fly.key("main", K(0).scale(1.1, 0.8).ease("sineInOut")).key("main", K(8).scale(0.9, 1.1).ease("sineInOut")).key("main", K(16).scale(1.1, 0.8));
+        // The escape when its bubble bursts: a quicker beat with a tilt.
+        Movement& escape = a.movement("escape", 10, true);
+        escape.key("main", K(0).scale(1.15, 0.75).rot(-12).ease("sineInOut")).key("main", K(5).scale(0.85, 1.15).rot(8).ease("sineInOut")).key("main", K(10).scale(1.15, 0.75).rot(-12));
         arms.push_back(std::move(a));
     }
     { // Reward rays behind the reward dialog's prize.
