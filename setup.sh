@@ -46,9 +46,12 @@ case "${1:-build}" in
   play)
     build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display here: run the headless driver instead, e.g. echo '{\"op\":\"quit\"}' | $BUILD_DIR/bubble --headless"
+      echo "No display here: run the headless driver instead, e.g. echo '{\"op\":\"board\"}' | $BUILD_DIR/bubble --headless --level 1"
       exit 1
     fi
+    # Until the title and the level map exist, the game starts in level 1;
+    # any other start can be given after "play" (e.g. --level 41).
+    if [ $# -lt 2 ]; then set -- play --level 1; fi
     exec "$BUILD_DIR/bubble" "${@:2}"
     ;;
   test)
