@@ -16,6 +16,7 @@ class Touch;
 class BubbleNode;
 class LineBall;
 class PopCell;
+class TimedCalls;
 class WinLayer;
 
 /// The board of a running level: the hub of the in-level game logic. It owns
@@ -111,6 +112,7 @@ public:
     void recountBirds(bool clearMarks);
     void winByClearing();
     void winByFalling();
+    void startWin(TimedCalls* bursts);
     void winAction();
     void colouredRibbon(engine::Vec2 origin, double angleA, double angleB, int maxSpeed, int minSpeed, int count);
     void updateWin(float dt);

@@ -59,6 +59,17 @@ void BubbleClear::recountBirds(bool clearMarks) {
     collected = target - birds;
 }
 
+// Both wins end alike: the board's last bursts run, play stops, an open
+// settings dialog closes, and the celebration follows 2 s later.
+void BubbleClear::startWin(TimedCalls* bursts) {
+    if (!bursts->empty()) runAction(bursts);
+    won = true;
+    inputEnabled = false;
+    if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
+        if (!settings->isClosing()) settings->closeAction();
+    runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::CallFunc::create([this] { winAction(); })}));
+}
+
 void BubbleClear::winByClearing() {
     playSound("Sounds/allClear.mp3");
     TimedCalls* bursts = TimedCalls::create();
@@ -75,12 +86,7 @@ void BubbleClear::winByClearing() {
             }
         }
     }
-    if (!bursts->empty()) runAction(bursts);
-    won = true;
-    inputEnabled = false;
-    if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
-        if (!settings->isClosing()) settings->closeAction();
-    runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::CallFunc::create([this] { winAction(); })}));
+    startWin(bursts);
 }
 
 void BubbleClear::winByFalling() {
@@ -111,12 +117,7 @@ void BubbleClear::winByFalling() {
             }
         }
     }
-    if (!bursts->empty()) runAction(bursts);
-    won = true;
-    inputEnabled = false;
-    if (auto* settings = dynamic_cast<SetLayer*>(dialogParent()->getChildByTag(kSettingsTag)))
-        if (!settings->isClosing()) settings->closeAction();
-    runAction(engine::Sequence::create({engine::DelayTime::create(2.f), engine::CallFunc::create([this] { winAction(); })}));
+    startWin(bursts);
 }
 
 void BubbleClear::turntableGoalCheck() {
