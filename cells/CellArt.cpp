@@ -3,36 +3,26 @@
 #include <memory>
 #include <unordered_set>
 
-#include "engine/base/FileUtils.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/ui/ClippingNode.h"
-#include "engine/ui/DrawNode.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/LayerColor.h"
-#include "engine/ui/Sprite.h"
-#include "engine/render/TextureCache.h"
-
-// The animation layer (armatures, skeletons, particles, layouts, physics)
-// comes with the engine's anim and physics folders; without them the makers
-// hand out placeholders.
-#if __has_include("engine/anim/Armature.h") && __has_include("engine/physics/PhysicsScene.h")
-#define BUBBLE_HAVE_ANIM 1
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureCache.h"
 #include "engine/anim/LayoutReader.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Timeline.h"
-#include "engine/physics/PhysicsScene.h"
-#else
-#define BUBBLE_HAVE_ANIM 0
-#endif
-
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ClippingNode.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
+#include "engine/ui/Sprite.h"
 
 namespace CellArt {
 
@@ -97,7 +87,6 @@ engine::Node* fileSprite(const std::string& path) {
     return named(engine::Sprite::create(), path);
 }
 
-#if BUBBLE_HAVE_ANIM
 engine::Node* particle(const std::string& plist) {
     if (engine::FileUtils::getInstance().isFileExist(plist))
         if (engine::ParticleSystem* p = engine::ParticleSystem::create(plist)) return p;
@@ -118,15 +107,6 @@ engine::Node* armature(const std::string& name) {
     reportMissing("armature", name);
     return placeholder("armature", name);
 }
-#else
-engine::Node* particle(const std::string& plist) { return placeholder("particle", plist); }
-engine::Node* skeleton(const std::string& json, const std::string& atlas, float scale) {
-    engine::Node* node = placeholder("skeleton", json);
-    node->setScale(scale);
-    return node;
-}
-engine::Node* armature(const std::string& name) { return placeholder("armature", name); }
-#endif
 engine::Node* bitmapLabel(const std::string& text, const std::string& font) {
     engine::Label* label = engine::Label::createWithBMFont(font, text);
     label->setUserData(const_cast<std::string*>(internName(font)));
@@ -151,7 +131,6 @@ void preloadTexture(const std::string& path) {
     else reportMissing("picture", path);
 }
 
-#if BUBBLE_HAVE_ANIM
 engine::Scene* physicsScene(float gx, float gy) { return engine::PhysicsScene::createWithGravity({gx, gy}); }
 engine::Node* layout(const std::string& csb) {
     if (engine::FileUtils::getInstance().isFileExist(csb))
@@ -202,18 +181,6 @@ bool onceAtFrameEvent(engine::Node* node, const std::string& event, std::functio
         });
     return true;
 }
-#else
-engine::Scene* physicsScene(float, float) { return engine::Scene::create(); }
-engine::Node* layout(const std::string& csb) { return placeholder("layout", csb); }
-void playLayoutFrames(engine::Node*, const std::string&, int, int, bool) {}
-void playSkeleton(engine::Node*, int, const std::string&, bool) {}
-void queueSkeleton(engine::Node*, int, const std::string&, bool, float) {}
-void mixSkeleton(engine::Node*, const std::string&, const std::string&, float) {}
-void setSkeletonTimeScale(engine::Node*, float) {}
-void playArmature(engine::Node*, int) {}
-void restartParticle(engine::Node*) {}
-bool onceAtFrameEvent(engine::Node*, const std::string&, std::function<void()>) { return false; }
-#endif
 
 void setLabelText(engine::Node* label, const std::string& text) {
     if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
@@ -234,9 +201,7 @@ void setSpriteFrame(engine::Node* sprite, const std::string& frameName) {
 
 std::string contentName(const engine::Node* node) {
     if (auto* p = dynamic_cast<const ContentPlaceholder*>(node)) return p->content_;
-#if BUBBLE_HAVE_ANIM
     if (auto* a = dynamic_cast<const engine::Armature*>(node)) return a->getArmatureName();
-#endif
     if ((dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::Label*>(node)) && node->getUserData())
         return *static_cast<const std::string*>(node->getUserData());
     return "";
