@@ -120,7 +120,13 @@ void shaderJobs(std::vector<Job>& jobs)
         // Water on the map: the normal map bound to u_normalMap ripples the
         // picture and adds a moving glint.
         const char* sea3 =
+            // The clock runs for as long as the game does; mediump would lose
+            // the flow's smoothness after a few minutes of play.
+            "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+            "precision highp float;\n"
+            "#else\n"
             "precision mediump float;\n"
+            "#endif\n"
             "varying vec2 v_texCoord;\n"
             "varying vec4 v_fragmentColor;\n"
             "uniform sampler2D u_texture;\n"
@@ -135,7 +141,13 @@ void shaderJobs(std::vector<Job>& jobs)
             "    gl_FragColor = vec4(colour.rgb + glint * colour.a, colour.a) * v_fragmentColor;\n"
             "}\n";
         const char* sea4 =
+            // The clock runs for as long as the game does; mediump would lose
+            // the flow's smoothness after a few minutes of play.
+            "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+            "precision highp float;\n"
+            "#else\n"
             "precision mediump float;\n"
+            "#endif\n"
             "varying vec2 v_texCoord;\n"
             "varying vec4 v_fragmentColor;\n"
             "uniform sampler2D u_texture;\n"
