@@ -145,9 +145,13 @@ void LifeSystem::timeAndTime() {
         gap = daysFromCivil(y, mo, d) - daysFromCivil(sy, smo, sd);
     }
 
-    // More than a day away fills the lives anyway; backwards cannot be
-    // trusted, so it refills too and ends any unlimited period.
-    if (gap < 0 || gap >= 2) {
+    // Backwards cannot be trusted, so it refills and ends any unlimited
+    // period; so do exactly two days away and any longer gap that crosses a
+    // month. Three days or more inside one month are counted second by
+    // second like a shorter absence, which fills the lives and keeps the
+    // remainder on the countdown.
+    const bool sameMonth = sy == y && smo == mo;
+    if (gap < 0 || gap == 2 || (gap > 2 && !sameMonth)) {
         refill();
     } else {
         const int64_t elapsed = gap * kSecondsPerDay + int64_t(h - sh) * 3600 + int64_t(mi - smi) * 60 + (s - ss);

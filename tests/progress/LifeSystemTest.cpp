@@ -78,6 +78,11 @@ const AccountingCase kAccounting[] = {
     {"29 February to 1 March 2020", "2020-02-29T23:30:00", 0, 0, true, "2020-03-01T00:15:00", 1, 900, true},
     {"New Year's Eve to New Year", "2019-12-31T23:30:00", 0, 0, true, "2020-01-01T00:15:00", 1, 900, true},
     {"two days later in the month", "2019-03-10T10:00:00", 2, 0, true, "2019-03-12T09:00:00", 5, 0, true},
+    // Three days or more inside one month are counted second by second: the
+    // lives fill and the countdown keeps the remainder of the time away.
+    {"three days later in the month", "2019-03-10T10:00:00", 2, 0, true, "2019-03-13T10:15:00", 5, 900, true},
+    {"a period ends a week later", "2019-03-10T10:00:00", 0, 1000, false, "2019-03-17T10:00:00", 5, 1000, true},
+    {"three days across a month end", "2019-03-30T10:00:00", 2, 0, true, "2019-04-02T10:15:00", 5, 0, true},
     {"clock set back an hour", "2019-03-10T10:00:00", 2, 600, true, "2019-03-10T09:00:00", 5, 0, true},
     {"clock set back ends a period", "2019-03-10T10:00:00", 0, 3000, false, "2019-03-10T09:00:00", 5, 0, true},
     {"same day, lives and remainder", "2019-03-10T10:00:00", 2, 1000, true, "2019-03-10T10:50:00", 4, 400, true},
