@@ -100,6 +100,16 @@ void BubbleClear::initMap() {
     listener->onTouchBegan = [this](engine::Touch* t, void*) { return onTouchBegan(t); };
     listener->onTouchMoved = [this](engine::Touch* t, void*) { onTouchMoved(t); };
     listener->onTouchEnded = [this](engine::Touch* t, void*) { onTouchEnded(t); };
+    // A touch taken away from us (the app going to the background, a scene
+    // change) never fires: it ends like a release outside the cone, so the
+    // finger is no longer down and the heads-up display and the aiming line
+    // do not stay in their aiming state.
+    listener->onTouchCancelled = [this](engine::Touch*, void*) {
+        touchDown = false;
+        if (hudPanel) hudPanel->runAction(engine::FadeTo::create(0.1f, 255));
+        if (lineBall) lineBall->hideLineNode();
+        if (aimClip) aimClip->setVisible(false);
+    };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
     cellLayer = BubbleNode::createWithLevel(levelNumber);
