@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "level_ui/StepLayer.h"
+#include "tests/board/ShotFixture.h"
+
+namespace {
+
+class TurnAuditTest : public boardtest::ShotFixture {
+protected:
+    void SetUp() override {
+        ShotFixture::SetUp();
+        frames(120);  // past the start scroll
+        board->inputEnabled = true;
+        board->launcherReady = true;
+    }
+    bool outOfMovesOpen() { return dynamic_cast<StepLayer*>(board->dialogParent()->getChildByTag(1)) != nullptr; }
+    /// Waits for the free bomb, which comes at the reward animation's frame
+    /// event (or on the next frame when that animation is not there).
+    bool waitForBomb() {
+        for (int i = 0; i < 180; ++i) {
+            if (board->currentBubble && board->currentBubble->kind == '!') return true;
+            frames(1);
+        }
+        return false;
+    }
+};
+
+// The fifth bursting turn in a row brings the free bomb and its step: the
+// steps check must count that step, even when the turn used the last one.
+TEST_F(TurnAuditTest, FreeBombOnTheLastStepKeepsTheOutOfMovesDialogShut) {
+    struct Case {
+        int stepsAfterShot;
+        bool nextVisibleAfterBomb;
+    };
+    for (Case tc : {Case{0, false}, Case{3, true}}) {
+        SCOPED_TRACE(tc.stepsAfterShot);
+        layout({"1"});
+        board->dialogParent()->removeChildByTag(1);
+        board->movesLeft = tc.stepsAfterShot;
+        board->comboCount = 4;
+        board->clearedThisTurn = true;
+        board->nextBubble->setVisible(true);
+        board->currentBubble->kind = '1';  // the bomb of the case before is gone
+        board->overAction();
+        EXPECT_FALSE(outOfMovesOpen());
+        ASSERT_TRUE(waitForBomb());
+        EXPECT_EQ(board->movesLeft, tc.stepsAfterShot + 1);
+        EXPECT_TRUE(board->inputEnabled);
+        EXPECT_FALSE(outOfMovesOpen());
+        // With the bomb as the only step, no swap can bring the next bubble.
+        EXPECT_EQ(board->nextBubble->isVisible(), tc.nextVisibleAfterBomb);
+    }
+}
+
+}  // namespace
