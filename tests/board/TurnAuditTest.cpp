@@ -53,3 +53,38 @@ TEST_F(TurnAuditTest, FreeBombOnTheLastStepKeepsTheOutOfMovesDialogShut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The late re-match starts from every slot a chameleon ever changed on. On a
+// slot recorded in an earlier turn the search does not mark its start: there
+// a group of three that was on the board already stays, while a fresh
+// chameleon (marked by its change) bursts with the two it now matches.
+TEST_F(TurnAuditTest, ReMatchMarksOnlyWhatItsSearchReaches) {
+    struct Case {
+        const char* row;
+        bool startMarked;  // as a chameleon's change leaves it
+        const char* after;
+        int score;
+    };
+    for (Case tc : {Case{"222", false, "222000000000", 0}, Case{"222", true, "000000000000", 30}}) {
+        SCOPED_TRACE(tc.startMarked);
+        layout({tc.row});
+        board->score = 0;
+        board->chainLevel = 0;
+        board->changedCells = {{0, 0}};
+        board->colourChangePending = true;
+        at(0, 0)->inMatch = tc.startMarked;
+        board->changeColorMatch();
+        frames(2);
+        EXPECT_EQ(gridText(1), std::vector<std::string>{tc.after});
+        EXPECT_EQ(board->score, tc.score);
+        for (int c = 0; c < 3; ++c) {
+            if (at(0, c)) {
+                EXPECT_FALSE(at(0, c)->inMatch);
+            }
+        }
+    }
+}
+
+}  // namespace
