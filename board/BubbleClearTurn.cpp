@@ -174,8 +174,10 @@ void BubbleClear::overAction() {
                 addChild(currentBubble, 998);
                 movesLeft += 1;
                 if (movesLabel) CellArt::setLabelText(movesLabel, std::to_string(movesLeft));
-                // The bomb may be the last step: nothing can follow it.
-                if (movesLeft == 1 && nextBubble) nextBubble->setVisible(false);
+                // The box shows the next bubble only while a step is left for
+                // it: hidden behind a bomb that is the last step, shown again
+                // when the bomb's step makes two (it may be swapped up then).
+                if (nextBubble) nextBubble->setVisible(movesLeft > 1);
                 replaceLineBall();
             };
             if (CellArt::onceAtFrameEvent(rewardArmature, "chuxian", deliver)) CellArt::playArmature(rewardArmature, 0);

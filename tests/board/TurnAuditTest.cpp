@@ -26,13 +26,14 @@ protected:
 };
 
 // The fifth bursting turn in a row brings the free bomb and its step: the
-// steps check must count that step, even when the turn used the last one.
+// steps check must count that step, even when the turn used the last one,
+// and the box shows the next bubble by the steps the bomb leaves.
 TEST_F(TurnAuditTest, FreeBombOnTheLastStepKeepsTheOutOfMovesDialogShut) {
     struct Case {
         int stepsAfterShot;
         bool nextVisibleAfterBomb;
     };
-    for (Case tc : {Case{0, false}, Case{3, true}}) {
+    for (Case tc : {Case{0, false}, Case{1, true}, Case{3, true}}) {
         SCOPED_TRACE(tc.stepsAfterShot);
         layout({"1"});
         board->dialogParent()->removeChildByTag(1);
@@ -47,7 +48,8 @@ TEST_F(TurnAuditTest, FreeBombOnTheLastStepKeepsTheOutOfMovesDialogShut) {
         EXPECT_EQ(board->movesLeft, tc.stepsAfterShot + 1);
         EXPECT_TRUE(board->inputEnabled);
         EXPECT_FALSE(outOfMovesOpen());
-        // With the bomb as the only step, no swap can bring the next bubble.
+        // The box shows the next bubble only while a step is left for it: a
+        // swap must never bring up a hidden bubble.
         EXPECT_EQ(board->nextBubble->isVisible(), tc.nextVisibleAfterBomb);
     }
 }
