@@ -192,10 +192,11 @@ void BubbleClear::changeColorMatch() {
         clearVisited();
         PopCell* cell = cellLayer->cellAt(static_cast<int>(slot.x), static_cast<int>(slot.y));
         if (!cell) continue;
+        // The search marks only what it reaches, never the cell it starts
+        // from: a chameleon that changed marked itself, while whatever sits
+        // on a slot recorded in an earlier turn stays unmarked, so a group
+        // that was already on the board does not burst by itself.
         matchBubbleToClear(cell);
-        // The search marks only what it reached; the cell it started from
-        // belongs to the group too (a fresh chameleon is marked already).
-        if (cell->visited) cell->inMatch = true;
     }
     cleanNoMatch3();
     if (countMarked() > 2) {

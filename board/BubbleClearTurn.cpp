@@ -90,6 +90,9 @@ void BubbleClear::overAction() {
     if (progressLabel) CellArt::setLabelText(progressLabel, text);
     if (!won && collected >= target) winByClearing();
 
+    // The free bomb brings a step of its own; until it arrives the player is
+    // not out of steps, however many are left now.
+    bool bombComing = false;
     if (!won) {
         if (clearedThisTurn) {
             comboCount += 1;
@@ -151,6 +154,7 @@ void BubbleClear::overAction() {
             if (movesLeft <= 5) doGuideFirstTime(1);
             replaceLineBall();
         } else {
+            bombComing = true;
             if (const char* booster = takeBooster()) {
                 backingPropShowUI(true);
                 inputEnabled = true;
@@ -170,6 +174,10 @@ void BubbleClear::overAction() {
                 addChild(currentBubble, 998);
                 movesLeft += 1;
                 if (movesLabel) CellArt::setLabelText(movesLabel, std::to_string(movesLeft));
+                // The box shows the next bubble only while a step is left for
+                // it: hidden behind a bomb that is the last step, shown again
+                // when the bomb's step makes two (it may be swapped up then).
+                if (nextBubble) nextBubble->setVisible(movesLeft > 1);
                 replaceLineBall();
             };
             if (CellArt::onceAtFrameEvent(rewardArmature, "chuxian", deliver)) CellArt::playArmature(rewardArmature, 0);
@@ -177,7 +185,7 @@ void BubbleClear::overAction() {
         }
     }
 
-    if (movesLeft <= 0 && !won) openOutOfMoves();
+    if (movesLeft <= 0 && !won && !bombComing) openOutOfMoves();
     else if (movesLeft == 1 && nextBubble) nextBubble->setVisible(false);
     autoMove();
 }
