@@ -6,7 +6,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 
@@ -64,9 +64,9 @@ void BubbleClear::doBat(PopCell* cell) {
 
 void PopCell::doBatFly() {
     batFlying = true;
-    Animations* bat = attachedEffect(SpecialKit::kBatTag);
+    Animations* bat = attachedEffect(CellKit::kBatTag);
     if (!bat) {
-        bat = CellEffects::take(this, GAME_EFF_BAT, 1000, SpecialKit::kBatTag, CellEffects::WhenNoneFree::MakeKept, 1000);
+        bat = CellEffects::take(this, GAME_EFF_BAT, 1000, CellKit::kBatTag, CellEffects::WhenNoneFree::MakeKept, 1000);
         batWaiting = bat != nullptr;
     }
     if (batSprite) batSprite->setVisible(false);
@@ -74,7 +74,7 @@ void PopCell::doBatFly() {
 }
 
 void PopCell::endBatFly() {
-    CellEffects::release(this, SpecialKit::kBatTag);
+    CellEffects::release(this, CellKit::kBatTag);
     batWaiting = false;
     if (batSprite) batSprite->setVisible(true);
     batFlying = false;
@@ -88,7 +88,7 @@ void PopCell::doBatEscape() {
     bat->removeFromParent();
     engine::Vec2 centre{getContentSize().width / 2.f, getContentSize().height / 2.f};
     bat->setPosition(centre);
-    addChild(bat, 1000, SpecialKit::kBatTag);
+    addChild(bat, 1000, CellKit::kBatTag);
     CellArt::playArmature(bat->armature, 4);
     if (batSprite) batSprite->setVisible(false);
 

@@ -4,7 +4,7 @@
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "level_ui/WinLayer.h"
@@ -17,7 +17,7 @@ void BubbleClear::RemoveBirds(PopCell* cell) {
     if (!cell || cell->isCleared) return;
     if (winDialog) ++winDialog->birdsSaved;
     int r = engine::randomInt(0, 1);
-    SpecialKit::playSound(r == 0 ? "Sounds/chain_break.mp3" : "Sounds/saveBird.mp3");
+    CellKit::playSound(r == 0 ? "Sounds/chain_break.mp3" : "Sounds/saveBird.mp3");
 
     char colour = static_cast<char>(cell->kind);
     if (colour < '1' || colour > '6') return;
@@ -27,7 +27,7 @@ void BubbleClear::RemoveBirds(PopCell* cell) {
     if (!bird) return;
     bird->removeFromParent();
     engine::Node* host = pool->host ? static_cast<engine::Node*>(pool->host) : dialogParent();
-    host->addChild(bird, 10000, SpecialKit::kPopTag);
+    host->addChild(bird, 10000, CellKit::kPopTag);
     bird->playAction();
     float layerY = cellLayer ? cellLayer->getPositionY() : 0.f;
     engine::Vec2 from = cell->getPosition() + engine::Vec2(0, layerY - 100.f);
@@ -49,7 +49,7 @@ void BubbleClear::RemoveBirds(PopCell* cell) {
     engine::RefPtr<Animations> hold(bird);
     bird->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.f), engine::CallFunc::create([r] {
-             SpecialKit::playSound(r == 0 ? "Sounds/bird2.mp3" : "Sounds/butterfly_fly.mp3");
+             CellKit::playSound(r == 0 ? "Sounds/bird2.mp3" : "Sounds/butterfly_fly.mp3");
          }),
          engine::Spawn::create({engine::BezierTo::create(1.f, path), engine::RotateBy::create(0.4f, tilt),
                                 engine::ScaleTo::create(1.f, right ? -2.5f : 2.5f, 2.5f)}),

@@ -4,7 +4,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 
 // The bomb (one ring) and the bomb booster's super bomb (two rings). A lit
@@ -12,8 +12,8 @@
 // while it swells does nothing; the lock is let go only for the instant its
 // own burst takes it again.
 
-using SpecialKit::after;
-using SpecialKit::playSound;
+using CellKit::after;
+using CellKit::playSound;
 
 namespace {
 
@@ -61,19 +61,19 @@ void PopCell::doBomb() {
     playSound("Sounds/bomb1.mp3");
     scoreBurst();
     if (bodySprite) bodySprite->setVisible(false);
-    if (Animations* blast = CellEffects::take(this, GAME_EFF_BOMB, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::MakeOnce, 111)) {
+    if (Animations* blast = CellEffects::take(this, GAME_EFF_BOMB, 100, CellKit::kPopTag, CellEffects::WhenNoneFree::MakeOnce, 111)) {
         hasBurstEffect = true;
         effectSlot = poolSlotOf(blast);
         blast->playAction();
     }
     if (hasBat) {
-        CellEffects::release(this, SpecialKit::kBatTag);
+        CellEffects::release(this, CellKit::kBatTag);
         batWaiting = false;
         hasBat = false;
         doBatEscape();
     }
     after(this, 1.f, [this] {
-        CellEffects::release(this, SpecialKit::kPopTag);
+        CellEffects::release(this, CellKit::kPopTag);
         hasBurstEffect = false;
         removeFromParent();
     });
@@ -123,7 +123,7 @@ void PopCell::doSuperBomb() {
     if (bombBack) bombBack->setVisible(false);
     scoreBurst();
     if (bodySprite) bodySprite->setVisible(false);
-    if (Animations* blast = CellEffects::take(this, GAME_EFF_SUPER_BOMB, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::Skip, 100)) {
+    if (Animations* blast = CellEffects::take(this, GAME_EFF_SUPER_BOMB, 100, CellKit::kPopTag, CellEffects::WhenNoneFree::Skip, 100)) {
         hasBurstEffect = true;
         effectSlot = poolSlotOf(blast);
         blast->playAction();
@@ -134,7 +134,7 @@ void PopCell::doSuperBomb() {
         CellArt::playArmature(own, 0);
     }
     after(this, 0.5f, [this] {
-        CellEffects::release(this, SpecialKit::kPopTag);
+        CellEffects::release(this, CellKit::kPopTag);
         hasBurstEffect = false;
         removeFromParent();
     });

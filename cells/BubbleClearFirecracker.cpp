@@ -6,7 +6,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 
@@ -14,7 +14,7 @@
 // first. Each rocket chases an invisible leader along a wavy spline (the
 // board turns it to face its leader every frame) and bursts its target.
 
-using SpecialKit::after;
+using CellKit::after;
 
 namespace {
 
@@ -122,10 +122,10 @@ void BubbleClear::doBaozhu(PopCell* cracker) {
 }
 
 void PopCell::doBaoZhu() {
-    SpecialKit::playSound("Sounds/FireworkShot1.ogg");
+    CellKit::playSound("Sounds/FireworkShot1.ogg");
     if (!popWaiting) {
-        CellEffects::take(this, GAME_EFF_FIRECRACKER, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
+        CellEffects::take(this, GAME_EFF_FIRECRACKER, 100, CellKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
         popWaiting = true;
     }
-    if (Animations* cracker = attachedEffect(SpecialKit::kPopTag)) cracker->playAction();
+    if (Animations* cracker = attachedEffect(CellKit::kPopTag)) cracker->playAction();
 }

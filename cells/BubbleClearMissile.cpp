@@ -5,7 +5,7 @@
 #include "board/TimedCalls.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 
 // The missile flies down its line to the grid's edge and takes every cell
@@ -49,14 +49,14 @@ engine::Vec2 flightDirection(char line) {
 void BubbleClear::doMissile(PopCell* missile) {
     if (!missile || missile->isCleared || !cellLayer) return;
     missile->isCleared = true;
-    SpecialKit::playSound("Sounds/missile.mp3");
+    CellKit::playSound("Sounds/missile.mp3");
     setOverTime(0.1f);
     clearedThisTurn = true;
     if (missile->flameParticle) missile->flameParticle->setVisible(true);
     if (missile->missileShell) missile->missileShell->setVisible(false);
     missile->setScale(missile->getScale() * 1.2f);
     if (missile->hasBat) {
-        CellEffects::release(missile, SpecialKit::kBatTag);
+        CellEffects::release(missile, CellKit::kBatTag);
         missile->batWaiting = false;
         missile->hasBat = false;
         missile->doBatEscape();

@@ -7,14 +7,14 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 
 // The pinecone paints the two rings around it: it becomes a bubble of the
 // colour itself and throws a fruit at every colour bubble around, which
 // takes the colour when the fruit lands.
 
-using SpecialKit::after;
+using CellKit::after;
 
 namespace {
 
@@ -106,17 +106,17 @@ void PopCell::takeColour(char colour) {
 }
 
 void PopCell::doPineconeByAction(bool, char colour) {
-    SpecialKit::playSound("Sounds/shucailan.mp3");
+    CellKit::playSound("Sounds/shucailan.mp3");
     if (!popWaiting) {
-        CellEffects::take(this, GAME_EFF_PINECONE, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
+        CellEffects::take(this, GAME_EFF_PINECONE, 100, CellKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
         popWaiting = true;
     }
-    if (Animations* basket = attachedEffect(SpecialKit::kPopTag)) CellArt::playArmature(basket->armature, colour - '0');
+    if (Animations* basket = attachedEffect(CellKit::kPopTag)) CellArt::playArmature(basket->armature, colour - '0');
     if (bodySprite) bodySprite->setVisible(true);
     // The basket's painting lasts a second; then the bubble shows its colour.
     after(this, 1.f, [this] {
         if (!popWaiting) return;
-        CellEffects::release(this, SpecialKit::kPopTag);
+        CellEffects::release(this, CellKit::kPopTag);
         popWaiting = false;
         hasBurstEffect = false;
     });

@@ -3,7 +3,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 
 // The radial rocket turns one step at the end of every turn and, set off,
 // fires its line at once: every cell on screen along it goes in the same
@@ -38,7 +38,7 @@ void BubbleClear::doRadical(PopCell* rocket) {
     char kind = static_cast<char>(rocket->kind);
     rocket->isCleared = true;
     rocket->radialAction();
-    SpecialKit::playSound("Sounds/radical.mp3");
+    CellKit::playSound("Sounds/radical.mp3");
     setOverTime(0.3f);
     clearedThisTurn = true;
 
@@ -63,13 +63,13 @@ void PopCell::radialAction() {
     engine::RefPtr<PopCell> self(this);
     auto burst = [self] {
         PopCell* rocket = self.get();
-        CellEffects::release(rocket, SpecialKit::kRadialTag);
+        CellEffects::release(rocket, CellKit::kRadialTag);
         rocket->radialWaiting = false;
         // The rocket holds the lock of its firing; its burst takes it over.
         rocket->isCleared = false;
         rocket->clearBubble();
     };
-    Animations* idle = attachedEffect(SpecialKit::kRadialTag);
+    Animations* idle = attachedEffect(CellKit::kRadialTag);
     if (idle && CellArt::onceAtFrameEvent(idle->armature, "radicalaction", burst)) {
         CellArt::playArmature(idle->armature, 1);
         return;
@@ -88,7 +88,7 @@ void PopCell::radialTurn() {
     }
     float angle = angleOf(static_cast<char>(kind));
     if (bodySprite) bodySprite->setRotation(angle);
-    if (Animations* idle = attachedEffect(SpecialKit::kRadialTag)) {
+    if (Animations* idle = attachedEffect(CellKit::kRadialTag)) {
         engine::RefPtr<Animations> hold(idle);
         bool waits = CellArt::onceAtFrameEvent(idle->armature, "turnfinish", [hold, angle] {
             hold->setRotation(angle);

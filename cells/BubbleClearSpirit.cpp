@@ -4,7 +4,7 @@
 #include "board/BubbleNode.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 
@@ -12,17 +12,17 @@
 // grid, waits a moment, picks a bubble (on screen first) and flies to it
 // along a curve; its arrival bursts the target's group as a match would.
 
-using SpecialKit::after;
+using CellKit::after;
 
 void BubbleClear::doSpirit(PopCell* cell) {
     if (!cell || cell->isCleared || !cellLayer) return;
     cell->isCleared = true;
-    SpecialKit::playSound("Sounds/spirit.mp3");
+    CellKit::playSound("Sounds/spirit.mp3");
     cell->setLocalZOrder(100);
     if (cell->hasNail) cell->removeNail();
     if (cell->hasCloud) cell->removeCloud();
     if (cell->hasIce) {
-        CellEffects::release(cell, SpecialKit::kIceTag);
+        CellEffects::release(cell, CellKit::kIceTag);
         if (cell->iceSprite) cell->iceSprite->setVisible(false);
         cell->hasIce = cell->iceWaiting = false;
     }
@@ -30,7 +30,7 @@ void BubbleClear::doSpirit(PopCell* cell) {
         // The bat stays behind without a flight of its own.
         cell->hasBat = false;
         if (cell->batSprite) cell->batSprite->setVisible(false);
-        CellEffects::release(cell, SpecialKit::kBatTag);
+        CellEffects::release(cell, CellKit::kBatTag);
         cell->batWaiting = false;
     }
     emptySlot(cell);
@@ -45,14 +45,14 @@ void BubbleClear::doSpirit(PopCell* cell) {
         return;
     }
     setOverTime(1.1f);
-    if (!cell->attachedEffect(SpecialKit::kSpiritTag)) cell->doSpiritWait();
-    Animations* spirit = cell->attachedEffect(SpecialKit::kSpiritTag);
+    if (!cell->attachedEffect(CellKit::kSpiritTag)) cell->doSpiritWait();
+    Animations* spirit = cell->attachedEffect(CellKit::kSpiritTag);
     if (spirit) spirit->playAction();
     if (cell->bodySprite) cell->bodySprite->setVisible(false);
     engine::RefPtr<PopCell> hold(cell);
     after(this, 0.4f, [this, hold] {
         if (!dropHeld) findBubbleToDrop();
-        if (Animations* s = hold->attachedEffect(SpecialKit::kSpiritTag)) s->playFly();
+        if (Animations* s = hold->attachedEffect(CellKit::kSpiritTag)) s->playFly();
     });
     after(this, 1.f, [this, hold] { spiritFlight(hold.get()); });
 }

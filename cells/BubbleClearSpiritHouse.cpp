@@ -4,7 +4,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 
@@ -12,7 +12,7 @@
 // screen: each gathers by the house, flies a figure of eight and dives onto
 // its bubble, which bursts as the spirit arrives.
 
-using SpecialKit::after;
+using CellKit::after;
 
 engine::Action* BubbleClear::bezier8Moving(engine::Vec2 p) {
     float r = static_cast<float>(engine::randomReal(30.0, 80.0));
@@ -87,10 +87,10 @@ void BubbleClear::doSpiritHouse(PopCell* house, char colour) {
 }
 
 void PopCell::doSpiritHouse() {
-    SpecialKit::playSound("Sounds/spiritHouse.mp3");
+    CellKit::playSound("Sounds/spiritHouse.mp3");
     if (!popWaiting) {
-        CellEffects::take(this, GAME_EFF_SPIRIT_HOUSE, 100, SpecialKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
+        CellEffects::take(this, GAME_EFF_SPIRIT_HOUSE, 100, CellKit::kPopTag, CellEffects::WhenNoneFree::MakeKept, 111);
         popWaiting = true;
     }
-    if (Animations* house = attachedEffect(SpecialKit::kPopTag)) house->playAction();
+    if (Animations* house = attachedEffect(CellKit::kPopTag)) house->playAction();
 }

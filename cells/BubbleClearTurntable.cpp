@@ -1,7 +1,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 
 // A turntable turns the ring of its six neighbours one step counter-clockwise
@@ -41,6 +41,6 @@ void BubbleClear::turntableAction(PopCell* table) {
                                                    engine::CallFunc::create([this] { turntableBusy = false; })}));
     }
     table->runAction(engine::RotateBy::create(0.5f, -60.f));
-    SpecialKit::after(this, 0.5f, [this] { turntableBusy = false; });
-    SpecialKit::after(this, 1.f, [this] { turntableGoalCheck(); });
+    CellKit::after(this, 0.5f, [this] { turntableBusy = false; });
+    CellKit::after(this, 1.f, [this] { turntableGoalCheck(); });
 }

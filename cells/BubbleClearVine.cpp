@@ -4,7 +4,7 @@
 #include "cells/CellArt.h"
 #include "cells/CellEffects.h"
 #include "cells/PopCell.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 
 // The vine sweeps its whole row, outward from its own slot: the right side
 // one occupied cell every 0.04 s, the left side one column every 0.04 s.
@@ -47,7 +47,7 @@ void BubbleClear::doVine(PopCell* vine) {
 void PopCell::doVine() {
     waterNumber();
     isCleared = true;
-    SpecialKit::playSound("Sounds/Vine_clear.mp3");
+    CellKit::playSound("Sounds/Vine_clear.mp3");
     scoreBurst();
     engine::Vec2 centre{getContentSize().width / 2.f, getContentSize().height / 2.f};
     if (vineArmatureB) {
@@ -64,10 +64,10 @@ void PopCell::doVine() {
         CellArt::playArmature(vineArmatureA, 0);
     }
     if (hasBat) {
-        CellEffects::release(this, SpecialKit::kBatTag);
+        CellEffects::release(this, CellKit::kBatTag);
         batWaiting = false;
         hasBat = false;
         doBatEscape();
     }
-    SpecialKit::after(this, 1.f, [this] { removeFromParent(); });
+    CellKit::after(this, 1.f, [this] { removeFromParent(); });
 }

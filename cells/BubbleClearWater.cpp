@@ -4,7 +4,7 @@
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
-#include "cells/SpecialKit.h"
+#include "cells/CellKit.h"
 #include "engine/actions/Actions.h"
 
 // The water goal: the twelve top slots hide a drop each. A top slot that
@@ -45,7 +45,7 @@ void BubbleClear::waterN() {
             engine::Vec2 from = marker ? positionIn(marker, host) : getPositionWithCoordinate(0, i);
             drop->setPosition(from);
             host->addChild(drop, 50000);
-            SpecialKit::playSound("Sounds/getwarter.mp3");
+            CellKit::playSound("Sounds/getwarter.mp3");
             if (!first) delay += 0.2f;
             first = false;
             engine::Vec2 to = goalIcon ? positionIn(goalIcon, host) : from;

@@ -7,9 +7,9 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/scene/Node.h"
 
-/// Small helpers the special cells share: sounds that respect the player's
+/// Small helpers the cells share: sounds that respect the player's
 /// setting, and delayed work on a node (it ends with the node).
-namespace SpecialKit {
+namespace CellKit {
 
 constexpr int kPopTag = 888;
 constexpr int kIceTag = 890;
@@ -25,4 +25,4 @@ inline void after(engine::Node* node, float seconds, std::function<void()> work)
     node->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(work))}));
 }
 
-}  // namespace SpecialKit
+}  // namespace CellKit

@@ -2,7 +2,7 @@
 # A picture series of one special of each kind going off: for each level of
 # this fixture one straight shot up the middle, and pictures at set times
 # after the release. Run from the repository root after a build:
-#     tests/data/board/specials/screens.sh [OUT_DIR]
+#     tests/data/board/setoff/screens.sh [OUT_DIR]
 set -e
 out=${1:-/tmp/specials}
 here=$(dirname "$0")
