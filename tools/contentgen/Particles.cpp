@@ -114,25 +114,27 @@ void particleJobs(std::vector<Job>& jobs)
     });
 }
 
+// What both water shaders declare. The clock runs for as long as the game
+// does; mediump would lose the flow's smoothness after a few minutes of play.
+const char* const kWaterShaderHead =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+    "precision highp float;\n"
+    "#else\n"
+    "precision mediump float;\n"
+    "#endif\n"
+    "varying vec2 v_texCoord;\n"
+    "varying vec4 v_fragmentColor;\n"
+    "uniform sampler2D u_texture;\n"
+    "uniform sampler2D u_normalMap;\n"
+    "uniform vec4 u_time;\n"
+    "\n";
+
 void shaderJobs(std::vector<Job>& jobs)
 {
     jobs.push_back([](Output& out) {
         // Water on the map: the normal map bound to u_normalMap ripples the
         // picture and adds a moving glint.
         const char* sea3 =
-            // The clock runs for as long as the game does; mediump would lose
-            // the flow's smoothness after a few minutes of play.
-            "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-            "precision highp float;\n"
-            "#else\n"
-            "precision mediump float;\n"
-            "#endif\n"
-            "varying vec2 v_texCoord;\n"
-            "varying vec4 v_fragmentColor;\n"
-            "uniform sampler2D u_texture;\n"
-            "uniform sampler2D u_normalMap;\n"
-            "uniform vec4 u_time;\n"
-            "\n"
             "void main() {\n"
             "    vec2 flow = vec2(u_time.x * 0.6, u_time.x * 0.35);\n"
             "    vec2 n = texture2D(u_normalMap, v_texCoord * 2.0 + flow).rg - 0.5;\n"
@@ -141,19 +143,6 @@ void shaderJobs(std::vector<Job>& jobs)
             "    gl_FragColor = vec4(colour.rgb + glint * colour.a, colour.a) * v_fragmentColor;\n"
             "}\n";
         const char* sea4 =
-            // The clock runs for as long as the game does; mediump would lose
-            // the flow's smoothness after a few minutes of play.
-            "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-            "precision highp float;\n"
-            "#else\n"
-            "precision mediump float;\n"
-            "#endif\n"
-            "varying vec2 v_texCoord;\n"
-            "varying vec4 v_fragmentColor;\n"
-            "uniform sampler2D u_texture;\n"
-            "uniform sampler2D u_normalMap;\n"
-            "uniform vec4 u_time;\n"
-            "\n"
             "void main() {\n"
             "    // Under the sea: a slow sway of the whole picture and caustic light.\n"
             "    vec2 a = texture2D(u_normalMap, v_texCoord * 3.0 + vec2(u_time.x * 0.4, 0.0)).rg - 0.5;\n"
@@ -162,8 +151,8 @@ void shaderJobs(std::vector<Job>& jobs)
             "    float caustic = pow(max(0.0, 1.0 - abs(a.r + b.g) * 4.0), 6.0) * 0.18;\n"
             "    gl_FragColor = vec4(colour.rgb + caustic * colour.a, colour.a) * v_fragmentColor;\n"
             "}\n";
-        out.add("SeaEffect3.fsh", sea3);
-        out.add("SeaEffect4.fsh", sea4);
+        out.add("SeaEffect3.fsh", std::string(kWaterShaderHead) + sea3);
+        out.add("SeaEffect4.fsh", std::string(kWaterShaderHead) + sea4);
     });
 }
 
