@@ -1,33 +1,14 @@
 // The driver's requests about the Java side, spoken to `bubble --headless`.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/runner/DriverProcess.h"
+#include "tests/runner/DriverFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class SDKRequestsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bubble-sdk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::vector<std::string> args() const {
-        return {"--headless", "--scene", "empty", "--store", (dir_ / "store.db").string(),
-                "--clock", "2019-03-10T10:00:00"};
-    }
-
-    fs::path dir_;
-};
+class SDKRequestsTest : public DriverFixture {};
 
 bool isOk(const rapidjson::Document& answer) {
     return answer.HasMember("ok") && answer["ok"].IsBool() && answer["ok"].GetBool();

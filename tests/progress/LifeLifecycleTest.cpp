@@ -2,38 +2,20 @@
 // spoken to `bubble --headless`.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/runner/DriverProcess.h"
+#include "tests/runner/DriverFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LifeLifecycleTest : public ::testing::Test {
+class LifeLifecycleTest : public DriverFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bubble-lives-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::vector<std::string> args() const {
-        return {"--headless", "--scene", "empty", "--store", (dir_ / "store.db").string(),
-                "--clock", "2019-03-10T10:00:00"};
-    }
-
     static int storeInt(DriverProcess& driver, const std::string& key) {
         rapidjson::Document answer =
             driver.request(R"({"op":"store_get","type":"int","default":-1,"key":")" + key + R"("})");
         return answer.HasMember("value") && answer["value"].IsInt() ? answer["value"].GetInt() : -2;
     }
-
-    fs::path dir_;
 };
 
 }  // namespace
