@@ -31,11 +31,12 @@ void handleStoreGet(const Request& request, Answer& answer, DriverControl&) {
 void handleStoreSet(const Request& request, Answer&, DriverControl&) {
     std::string key = storeKey(request);
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    if (request.getChoice("type", {"int", "bool"}) == "int") {
-        store.setIntegerForKey(key, request.getInt32("value"));
-    } else {
-        store.setBoolForKey(key, request.getBool("value"));
-    }
+    bool written = request.getChoice("type", {"int", "bool"}) == "int"
+                       ? store.setIntegerForKey(key, request.getInt32("value"))
+                       : store.setBoolForKey(key, request.getBool("value"));
+    // The value is kept and retried, but the caller asked for a stored value
+    // and must hear that it is not on disk yet.
+    if (!written) throw RequestError("the write of '" + key + "' failed; it is kept in memory and retried");
 }
 
 void handleApp(const Request& request, Answer&, DriverControl& driver) {
