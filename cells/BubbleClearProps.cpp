@@ -74,8 +74,10 @@ void showLauncherBox(BubbleClear& board, bool shown) {
 
 void BubbleClear::onPropSlot(int slot) {
     if (slot < 0 || slot > 2 || !inputEnabled || turnRunning) return;
-    // One booster at a time, and never over a won level or an empty launcher.
-    if (won || anyArmed(*this) || !currentBubble) return;
+    // One booster at a time, and never over a won level or an empty
+    // launcher: after a booster shot that made the fifth burst in a row, the
+    // spent bubble waits hidden until the free bomb takes its place.
+    if (won || anyArmed(*this) || !currentBubble || !currentBubble->isVisible()) return;
     const Booster& booster = kBoosters[slot];
     if (engine::KeyValueStore::getInstance().getIntegerForKey(booster.countKey, 0) < 1) {
         dialogParent()->addChild(BuyPropLayer::createWithType(booster.buyType), kBuyDialogZ);

@@ -117,11 +117,13 @@ TEST_F(BoosterTest, NoArmingWhileTheBoardIsBusy) {
     setStock("PROP_BOMB", 2);
     struct Case {
         const char* what;
-        bool inputEnabled, turnRunning;
+        bool inputEnabled, turnRunning, launcherShown;
     };
-    for (const Case& c : {Case{"input off", false, false}, Case{"turn running", true, true}}) {
+    for (const Case& c : {Case{"input off", false, false, true}, Case{"turn running", true, true, true},
+                          Case{"free bomb on its way", true, false, false}}) {
         board->inputEnabled = c.inputEnabled;
         board->turnRunning = c.turnRunning;
+        board->currentBubble->setVisible(c.launcherShown);
         board->onPropSlot(kBomb);
         EXPECT_FALSE(board->bombPropArmed) << c.what;
         EXPECT_EQ(buyDialog(), nullptr) << c.what;
@@ -168,6 +170,24 @@ TEST_F(BoosterTest, AFiredBombStaysSpentCostsNoStepAndGivesTheBubbleBack) {
     // The bomb landed under the second row and blew a hole in it.
     std::vector<std::string> rows = gridText(2);
     EXPECT_NE(rows[1], "222222222222");
+}
+
+TEST_F(BoosterTest, ABoosterThatMakesTheFifthBurstInARowMakesWayForTheFreeBomb) {
+    setStock("PROP_COLOR", 1);
+    board->comboCount = 4;
+    engine::RefPtr<PopCell> before(board->currentBubble);
+    board->onPropSlot(kColour);
+    fire();  // the colour ball always bursts
+    settle();
+    EXPECT_FALSE(board->colourPropArmed);
+    EXPECT_EQ(stock("PROP_COLOR"), 0);
+    ASSERT_NE(board->currentBubble, nullptr);
+    EXPECT_EQ(board->currentBubble->kind, '!');
+    EXPECT_EQ(board->savedBubble, nullptr);
+    EXPECT_EQ(before->getParent(), nullptr) << "the put-aside bubble does not come back";
+    EXPECT_EQ(board->movesLeft, 11);
+    // The use is reported; the daily task is left for ordinary turns.
+    EXPECT_EQ(takeSdkCalls(), std::vector<std::string>{"UMUserAgent(use,color)"});
 }
 
 TEST_F(BoosterTest, TheStockIsNeverLostNorDoubled) {
