@@ -32,6 +32,7 @@ bool GuangGaoLayer::nativeWanted() {
 
 bool GuangGaoLayer::init() {
     if (!BaseLayer::init()) return false;
+    setName("GuangGaoLayer");  // a unique head for the name paths of its buttons
     GameAudio::playEffect("Sounds/targetdown.mp3");
     layout_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!layout_) {

@@ -27,6 +27,7 @@ GuangGaoVideoLayer::~GuangGaoVideoLayer() = default;
 
 bool GuangGaoVideoLayer::init() {
     if (!BaseLayer::init()) return false;
+    setName("GuangGaoVideoLayer");  // a unique head for the name paths of its buttons
     GameAudio::playEffect("Sounds/targetdown.mp3");
     layout_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!layout_) {

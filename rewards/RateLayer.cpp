@@ -24,6 +24,7 @@ RateLayer::~RateLayer() = default;
 
 bool RateLayer::init() {
     if (!BaseLayer::init()) return false;
+    setName("RateLayer");  // a unique head for the name paths of its buttons
     layout_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!layout_) {
         // No close button without the layout: a tap anywhere closes instead.

@@ -48,6 +48,7 @@ SetLayer::~SetLayer() = default;
 
 bool SetLayer::init(int type) {
     if (!BaseLayer::init()) return false;
+    setName("SetLayer");  // a unique head for the name paths of its buttons
     root = engine::LayoutReader::createNode(kLayoutFile);
     if (!root) {
         // No close button without the layout: a tap anywhere closes instead.

@@ -40,6 +40,7 @@ ShopLayer::~ShopLayer() = default;
 
 bool ShopLayer::initWithType(int type) {
     if (!BaseLayer::init()) return false;
+    setName("ShopLayer");  // a unique head for the name paths of its buttons
     type_ = type;
     GameAudio::playEffect("Sounds/targetdown.mp3");
     buildLayout();

@@ -6,13 +6,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "level_ui/BaseLayer.h"
 #include "platform/SDKUtil.h"
 #include "rewards/GuangGaoLayer.h"
 #include "rewards/GuangGaoVideoLayer.h"
 #include "rewards/RateLayer.h"
 #include "rewards/SetLayer.h"
 #include "rewards/ShopLayer.h"
-#include "runner/NodeDescription.h"
 #include "runner/Protocol.h"
 
 namespace runner {
@@ -38,8 +38,13 @@ void handleOpenDialog(const Request& request, Answer& answer, DriverControl&) {
     const int type = request.optInt32("type").value_or(0);
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) throw RequestError("there is no running scene");
-    engine::Node* parent = topLayer(*scene);
-    if (!parent) parent = scene;
+    // The scene's own layer (GameScene, LevelScene, ...), as the game's
+    // openers add to it; on an empty scene, whose bottom child can only be a
+    // dialog opened before, the scene itself.
+    engine::Node* parent = scene;
+    if (!scene->getChildren().empty() && !dynamic_cast<BaseLayer*>(scene->getChildren().front())) {
+        parent = scene->getChildren().front();
+    }
 
     engine::Node* dialog = nullptr;
     int tag = kNoTag;
