@@ -260,8 +260,8 @@ TEST_F(BoardTest, BackKeyFollowsTheOpenDialogs) {
     auto* settings = dynamic_cast<SetLayer*>(host->getChildByTag(5151));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLocalZOrder(), 40000);
-    back();  // closes the settings dialog
-    frames(1);
+    back();  // closes the settings dialog, which goes after its close animation
+    seconds(0.6f);
     EXPECT_EQ(host->getChildByTag(5151), nullptr);
 
     host->addChild(StepLayer::createWithType(1, "0/2"), 40000, 1);

@@ -232,8 +232,9 @@ void addDialogArt(Art& a)
             glossySphere(cr, 70 + i * 60, h * 0.62 - (i % 2) * 30, 26, mix(rgb(0xFF6A4A), rgb(0x4AC8FF), i / 5.0));
         text(cr, "Bubble Birds 2", w / 2, 50, 36, rgb(0xFFFFFF), rgb(0x1A2A6A), 3);
     });
-    a.add("CSBs/Common/settingsPanel.png", 300, 440, [](cairo_t* cr, double w, double h) {
-        panel(cr, 8, 8, w - 16, h - 20, 40, rgb(0x7A5AE8), rgb(0x4A2AB0), rgb(0x2A1070), 5);
+    // A narrow column that rises above the settings button it was opened from.
+    a.add("CSBs/Common/settingsPanel.png", 140, 430, [](cairo_t* cr, double w, double h) {
+        panel(cr, 6, 6, w - 12, h - 16, 36, rgb(0x7A5AE8), rgb(0x4A2AB0), rgb(0x2A1070), 5);
     });
     a.add("CSBs/Common/pageArrow.png", 90, 90, [](cairo_t* cr, double w, double) {
         cairo_move_to(cr, w * 0.5, w * 0.9);

@@ -226,8 +226,8 @@ Layout advertOffer()
     Layout l = make("CSBs/Guanggao.csb");
     LNode p = screenPanel("Panel_1");
     LNode zhi = Sprite("zhi", "CSBs/Common/panelM.png", 400, 640);
-    zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 340));
-    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 205, 460, 80));
+    zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 365).scale(0.9));
+    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 185, 460, 70));
     zhi.add(ribbonTitle("top", 320, 610, "Try this!"));
     p.add(std::move(zhi));
     p.add(pill("Button_3", "green", 400, 405, "Get it", 40));
@@ -279,13 +279,17 @@ Layout shop()
 
 Layout settings()
 {
+    // The column stands 154 wide at the origin: in a level the dialog keeps
+    // it there, above the settings button in the bottom-left corner; the map
+    // moves it to (W - 154, 30), above its own button in the other corner.
     Layout l{"CSBs/setLayer.csb", Node("Layer"), {}};
-    l.root.size(300, 440);
-    LNode p = Sprite("Panel_2", "CSBs/Common/settingsPanel.png", 150, 220);
-    p.add(Button("Button_10_0", "CSBs/SetResouce/setMusic.png", 150, 340));
-    p.add(Button("Button_10_1", "CSBs/SetResouce/setSound.png", 150, 230));
-    p.add(Button("Button_10", "CSBs/Common/btnHome.png", 150, 110).scale(0.85));
-    p.add(closeButton("Button_1", 260, 410).scale(0.8));
+    l.root.size(154, 540);
+    LNode p = Sprite("Panel_2", "CSBs/Common/settingsPanel.png", 77, 100);
+    p.anchor(0.5, 0);
+    p.add(Button("Button_10_0", "CSBs/SetResouce/setMusic.png", 70, 330));
+    p.add(Button("Button_10_1", "CSBs/SetResouce/setSound.png", 70, 215));
+    p.add(Button("Button_10", "CSBs/Common/btnHome.png", 70, 95).scale(0.8));
+    p.add(closeButton("Button_1", 118, 410).scale(0.6));
     l.root.add(std::move(p));
     Timeline& t = l.timeline;
     t.key("Panel_2", "scale", 0, J::pair(0.0, 0.0), "backOut");
