@@ -111,7 +111,9 @@ TEST_F(BuyPropLayerTest, TooFewCoinsOpenTheShopAndTheDialogStays) {
     EXPECT_EQ(store().getIntegerForKey("Coin", 0), 749);
     EXPECT_EQ(store().getIntegerForKey("PROP_BOMB", 0), 0);
     EXPECT_TRUE(onHost<GetRewardLayers>().empty());
-    EXPECT_TRUE(takeSdkCalls().empty());
+    // Only the shop's own questions (its video and native advert) reach the
+    // Java side: nothing is reported as bought.
+    for (const std::string& call : takeSdkCalls()) EXPECT_EQ(call.rfind("has", 0), 0u) << call;
     EXPECT_EQ(coinPosts_, 0);
     EXPECT_EQ(dialog->getParent(), host_);
 }
