@@ -66,9 +66,11 @@ Layout winLayer()
     p2.add(Sprite("card", "CSBs/Common/panelWin.png", 400, 640).z(-1));
     p2.add(ribbonTitle("ribbon", 400, 930, "Level complete!", "CSBs/Common/ribbonGreen.png"));
     p2.add(Sprite("WinLittleStar_11", "CSBs/Common/sparkle.png", 610, 1010).scale(1.4));
+    // The stars show left, middle, right as they are earned: one star is
+    // "startStar1_18", two add "startStar3_20", three add "startStar2_19".
     p2.add(Sprite("startStar1_18", "CSBs/Common/bigStar.png", 240, 790).rotation(-12));
-    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
-    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
+    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
+    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
     p2.add(Sprite("littlestar_1", "CSBs/Common/sparkle.png", 180, 880));
     p2.add(Sprite("littlestar_2", "CSBs/Common/sparkle.png", 400, 950));
     p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 880));
@@ -79,9 +81,10 @@ Layout winLayer()
     p2.add(std::move(p1));
     l.root.add(std::move(p2));
     Timeline& t = l.timeline;
-    // The stars land one after another; 1, 2 or 3 stars stop at 80, 100 or 190.
-    const char* stars[3] = {"Panel_2/startStar1_18", "Panel_2/startStar2_19", "Panel_2/startStar3_20"};
-    const int at[3] = {40, 70, 100};
+    // The stars land one after another with their sounds (1, 1.25 and 1.5 s);
+    // 1, 2 or 3 stars stop at 80, 100 or 190.
+    const char* stars[3] = {"Panel_2/startStar1_18", "Panel_2/startStar3_20", "Panel_2/startStar2_19"};
+    const int at[3] = {60, 75, 90};
     for (int i = 0; i < 3; ++i) {
         t.key(stars[i], "scale", 0, J::pair(0.0, 0.0), "constant");
         t.key(stars[i], "scale", at[i], J::pair(2.2, 2.2), "backOut");
