@@ -31,6 +31,7 @@ DefeltLayer::~DefeltLayer() = default;
 bool DefeltLayer::init() {
     if (!BaseLayer::init()) return false;
     if (BubbleClear* board = AnimationPool::getInstance()->board) level = board->levelNumber;
+    setName("DefeltLayer");
     initUi();
     return true;
 }

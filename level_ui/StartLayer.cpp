@@ -33,6 +33,7 @@ StartLayer::~StartLayer() = default;
 bool StartLayer::initWithLevel(int level) {
     if (!BaseLayer::init()) return false;
     level_ = level;
+    setName("StartLayer");
     initUi();
     return true;
 }

@@ -32,6 +32,7 @@ bool StepLayer::initWithType(int type, const std::string& text) {
     if (!BaseLayer::init()) return false;
     gameType = type;
     goalText = text;
+    setName("StepLayer");
     initUi();
     return true;
 }

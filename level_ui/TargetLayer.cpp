@@ -17,6 +17,7 @@ const char* TargetLayer::layoutFor(int type) {
 bool TargetLayer::init(int type) {
     if (!BaseLayer::init()) return false;
     gameType = type;
+    setName("TargetLayer");
     initUi();
     return true;
 }

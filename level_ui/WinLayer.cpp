@@ -44,6 +44,7 @@ WinLayer::~WinLayer() = default;
 bool WinLayer::initWithLevel(int l) {
     if (!engine::Layer::init()) return false;
     level = l;
+    setName("WinLayer");
     initUi();
     return true;
 }
