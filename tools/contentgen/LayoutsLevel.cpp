@@ -72,6 +72,10 @@ Layout winLayer()
     p2.add(Sprite("WinLittleStar_11", "CSBs/Common/sparkle.png", 610, 1010).scale(1.4));
     // The stars show left, middle, right as they are earned: one star is
     // "startStar1_18", two add "startStar3_20", three add "startStar2_19".
+    // Empty stars beneath, so a win of one or two stars shows what it missed.
+    p2.add(Sprite("starSlot1", "CSBs/Common/bigStarNone.png", 240, 790).rotation(-12));
+    p2.add(Sprite("starSlot2", "CSBs/Common/bigStarNone.png", 400, 830).scale(1.2));
+    p2.add(Sprite("starSlot3", "CSBs/Common/bigStarNone.png", 560, 790).rotation(12));
     p2.add(Sprite("startStar1_18", "CSBs/Common/bigStar.png", 240, 790).rotation(-12));
     p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
     p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
