@@ -36,6 +36,8 @@ protected:
     }
     void waitForStart(BubbleClear* board) {
         seconds(GridGeometry::startScrollDuration(board->rowCount) + 0.1f);
+        // The goal banner takes every touch while it is up.
+        seconds(TargetLayer::kShown + TargetLayer::kFadeOut + 0.1f);
     }
     bool touch(engine::TouchPhase phase, float x, float y) {
         return engine::Director::getInstance().getEventDispatcher().dispatchTouch(phase, 1, {x, y});
