@@ -85,7 +85,7 @@ struct DialogRow {
 TEST_F(DialogScenarioTest, EveryDialogOfALevelClosesWithItsButtonAndTheBackKey) {
     prepare(6);
     DriverProcess driver(levelArgs(5));
-    advance(driver, 4);  // the board slides in and the target banner goes
+    advance(driver, 6);  // the board slides in and the target banner goes
     const std::vector<std::string> before = children(driver);
 
     const DialogRow rows[] = {
