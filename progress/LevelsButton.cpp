@@ -128,7 +128,10 @@ void LevelsButton::attachTapHandler() {
 }
 
 bool LevelsButton::isLocked() const {
-    return store().getIntegerForKey(StoreKey::CURR_LEVEL, StoreKey::kCurrLevelDefaultOne) < level;
+    // The level after the highest one won is always open: locked are the
+    // levels beyond it (so level 1 is open on a fresh store, and level 41
+    // once level 40 is won).
+    return store().getIntegerForKey(StoreKey::CURR_LEVEL, StoreKey::kCurrLevelDefault) < level - 1;
 }
 
 void LevelsButton::setButtonLevel(int newLevel) {
