@@ -3,6 +3,7 @@
 // with its pictures.
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
+#include "level_ui/StartLayer.h"
 #include "progress/MapImages.h"
 #include "progress/MapSection.h"
 #include "tests/progress/MapFixture.h"
@@ -124,6 +125,48 @@ TEST_F(MapMovesTest, ASlideUpAndBackDropsTheSectionLeftWithItsPictures) {
     ASSERT_NE(map->buttonOfLevel(46), nullptr);
     EXPECT_TRUE(map->buttonOfLevel(46)->markerShown);
     EXPECT_EQ(map->buttonOfLevel(46)->getName(), "LevelsButton_46");
+}
+
+}  // namespace
+
+namespace {
+
+class FirstShowingTest : public MapFixture {};
+
+TEST_F(FirstShowingTest, TheFirstWinShowsSectionOneOnceThenOpensLevelTwo) {
+    store().setIntegerForKey("CURR_LEVEL", 1);
+    LevelScene* map = openMap(LEVEL_TYPE_WON_ADVANCED, 3);
+    EXPECT_TRUE(store().getBoolForKey("FirstShowMap_1", false));
+    EXPECT_FALSE(map->buttonOfLevel(1)->isVisible());
+    runSecondsOfFrames(3 + 13);
+    EXPECT_TRUE(map->buttonOfLevel(40)->isVisible());  // every button has popped up
+    EXPECT_NE(map->getChildByTag(LevelScene::kBlockerTag), nullptr);
+    runSecondsOfFrames(9.5f);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kBlockerTag), nullptr);
+    auto* start = dynamic_cast<StartLayer*>(map->getChildByTag(1));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getLevel(), 2);
+    EXPECT_TRUE(map->buttonOfLevel(2)->markerShown);
+
+    LevelScene* again = openMap(LEVEL_TYPE_WON_ADVANCED, 3);
+    EXPECT_TRUE(again->buttonOfLevel(1)->isVisible());  // no second showing
+}
+
+TEST_F(FirstShowingTest, WinningLevelFortyShowsSectionTwoAndOpensLevelFortyOne) {
+    store().setIntegerForKey("CURR_LEVEL", 40);
+    LevelScene* map = openMap(LEVEL_TYPE_WON_ADVANCED, 2);
+    EXPECT_TRUE(store().getBoolForKey("FirstShowMap_2", false));
+    EXPECT_EQ(dynamic_cast<MapSection*>(map->currentSection)->getNumber(), 1);
+    runSecondsOfFrames(3 + 21.7f);
+    EXPECT_EQ(dynamic_cast<MapSection*>(map->currentSection)->getNumber(), 2);
+    EXPECT_EQ(childrenOf<MapSection>(map->mapView->getInnerContainer()).size(), 1u);
+    EXPECT_FALSE(map->inTransition);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kBlockerTag), nullptr);
+    auto* start = dynamic_cast<StartLayer*>(map->getChildByTag(1));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getLevel(), 41);
+    EXPECT_TRUE(map->buttonOfLevel(41)->markerShown);
+    EXPECT_TRUE(map->buttonOfLevel(80)->isVisible());
 }
 
 }  // namespace
