@@ -157,7 +157,11 @@ TEST_F(OutOfMovesTest, BackToTheMapFromTheLostDialog) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->type, LEVEL_TYPE_BACK);
     EXPECT_EQ(map->value, 0);
-    EXPECT_EQ(takeSdkCalls(), (Calls{"showInters(3)", "hideNative(4)"}));
+    // The interstitial and the hidden advert come first; the map then asks
+    // about its own video button.
+    Calls calls = takeSdkCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 2), (Calls{"showInters(3)", "hideNative(4)"}));
 }
 
 TEST_F(OutOfMovesTest, RetryWithoutLivesOpensTheLivesDialogAndSpendsNothing) {

@@ -7,6 +7,7 @@
 #include "level_ui/StartLayer.h"
 #include "progress/GlobalSchedule.h"
 #include "progress/MapSection.h"
+#include "rewards/RateLayer.h"
 #include "rewards/SetLayer.h"
 #include "tests/progress/MapFixture.h"
 
@@ -83,7 +84,9 @@ TEST_F(LevelSceneTest, TheTenthUnlockAsksForARatingInstead) {
     LevelScene* map = openMap(LEVEL_TYPE_WON_ADVANCED, 3);
     engine::takeLogLines();
     runUnlock();
-    EXPECT_TRUE(logged("RateLayer"));
+    bool rating = false;
+    for (engine::Node* child : map->getChildren()) rating = rating || dynamic_cast<RateLayer*>(child);
+    EXPECT_TRUE(rating);
     EXPECT_EQ(startDialog(map), nullptr);
     EXPECT_EQ(store().getIntegerForKey("rateTimes", 0), 0);
 }
@@ -141,6 +144,11 @@ TEST_F(LevelSceneTest, TheBackKeyClosesTheTopDialogThenOpensTheSettings) {
     map->onKeyReleased(engine::KeyCode::BACK);
     EXPECT_NE(dynamic_cast<SetLayer*>(map->getChildByTag(LevelScene::kSettingsTag)), nullptr);
     map->onKeyReleased(engine::KeyCode::BACK);
+    // The settings close with their own animation, then leave the map.
+    auto* settings = dynamic_cast<SetLayer*>(map->getChildByTag(LevelScene::kSettingsTag));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isClosing());
+    runSecondsOfFrames(1.f);
     EXPECT_EQ(map->getChildByTag(LevelScene::kSettingsTag), nullptr);
 }
 
