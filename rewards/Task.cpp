@@ -148,6 +148,7 @@ void TaskVisuals::show(const TaskEntry& entry) const {
             }
             break;
         case TaskEntry::State::Claimed:
+            if (glow) glow->setVisible(false);
             if (auto* panel = dynamic_cast<engine::Sprite*>(iconHolder)) panel->setTexture("wupinlanman.png");
             if (button) {
                 button->setVisible(false);

@@ -57,6 +57,7 @@ bool WinTask::initWithEntry(const TaskEntry& entry) {
     if (iconGlow) visuals.iconHolder = holderAt(card, "icon", iconGlow->getPosition());
     if (rewardGlow) {
         visuals.rewardIconHolder = holderAt(card, "rewardIcon", rewardGlow->getPosition() + engine::Vec2(-22, 0));
+        visuals.rewardIconHolder->setScale(2);
         engine::TextBMFont* amount = engine::TextBMFont::create("", "CSBs/CommonRecouse/fonttt.fnt");
         amount->setName("reward");
         amount->setScale(0.45f);
@@ -64,7 +65,7 @@ bool WinTask::initWithEntry(const TaskEntry& entry) {
         card->addChild(amount, 2);
         visuals.rewardLabel = amount;
     }
-    visuals.textHolder = holderAt(card, "textHolder", engine::Vec2(size.width / 2 + 30, 100));
+    visuals.textHolder = holderAt(card, "textHolder", engine::Vec2(size.width / 2 + 30, 114));
     visuals.textSize = 18;
     visuals.textScale = 1;
     visuals.textColour = engine::Color4B(255, 255, 255, 255);
