@@ -175,7 +175,6 @@ Task* Task::createWithAchievementType(AchievementType type) {
 bool Task::initWithEntry(const TaskEntry& entry) {
     if (!Node::init()) return false;
     entry_ = entry;
-    setName(entry.nodeName());
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("GameUI.plist", "GameUI.png");
 
     layout_ = engine::LayoutReader::createNode(kRowLayout);
@@ -183,6 +182,9 @@ bool Task::initWithEntry(const TaskEntry& entry) {
         engine::log("Task: no layout %s", kRowLayout);
         return true;
     }
+    // The layout's root carries the row's name, so the path to a row's
+    // button is "task_SAVE_BIRDS/ShopBan_16/Button_11_0".
+    layout_->setName(entry.nodeName());
     addChild(layout_);
     if (engine::Timeline* timeline = engine::LayoutReader::createTimeline(kRowLayout)) {
         layout_->runAction(timeline);

@@ -66,6 +66,7 @@ void TaskLayer::buildLayout() {
         engine::log("TaskLayer: no layout %s", kLayoutFile);
         return;
     }
+    layout_->setName("Renwu");
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     layout_->setPosition((visible.width - kDesignWidth) / 2, 0);
     addChild(layout_, kLayoutZOrder);

@@ -38,7 +38,6 @@ WinTask* WinTask::createWithAchievementType(AchievementType type) {
 bool WinTask::initWithEntry(const TaskEntry& entry) {
     if (!Node::init()) return false;
     entry_ = entry;
-    setName(entry.nodeName());
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("GameUI.plist", "GameUI.png");
     engine::Node* card = engine::LayoutReader::createNode(kCardLayout);
     if (!card) {
@@ -48,6 +47,8 @@ bool WinTask::initWithEntry(const TaskEntry& entry) {
     // The card's origin is its bottom-left corner; the node stands at its centre.
     const engine::Size size = card->getContentSize();
     card->setPosition(-size.width / 2, -size.height / 2);
+    // The card's root carries its name: "task_SAVE_BIRDS/Button_1".
+    card->setName(entry.nodeName());
     addChild(card);
 
     TaskVisuals visuals;
