@@ -154,7 +154,7 @@ Layout noGift()
     LNode c = Sprite("card", "CSBs/Common/panelS.png", 360, 640);
     c.add(label("text", "No prize this time. Watch a video for another spin?", 30, 290, 300, 460, 120));
     l.root.add(std::move(c));
-    LNode again = pill("Button_2", "pink", 360, 510, "Spin again", 36);
+    LNode again = pill("Button_2", "pink", 360, 510, "    Spin again", 34);
     again.add(Sprite("guang_6", "CSBs/Common/glow.png", 150, 52).scale(1.3).opacity(130).z(-1));
     again.add(Sprite("AV", "CSBs/Common/AV.png", 40, 58));
     l.root.add(std::move(again));
