@@ -8,11 +8,15 @@
 #include "engine/scene/Scene.h"
 #include "level_ui/BaseLayer.h"
 #include "platform/SDKUtil.h"
+#include "rewards/DailyLayer.h"
 #include "rewards/GuangGaoLayer.h"
 #include "rewards/GuangGaoVideoLayer.h"
 #include "rewards/RateLayer.h"
 #include "rewards/SetLayer.h"
 #include "rewards/ShopLayer.h"
+#include "rewards/SpinLayer.h"
+#include "rewards/TaskLayer.h"
+#include "rewards/WinTaskLayer.h"
 #include "runner/Protocol.h"
 
 namespace runner {
@@ -27,6 +31,11 @@ constexpr int kSettingsTag = 5151;
 constexpr int kShopTag = 0;
 constexpr int kAdvertOfferTag = 5;
 constexpr int kVideoOfferTag = 6;
+constexpr int kSpinTag = 3;
+constexpr int kDailyTag = 4;
+constexpr int kTasksTag = 7;
+// The win strip sits in the win dialog at this z-order.
+constexpr int kWinStripZ = 100000;
 constexpr int kNoTag = -1;
 // The map sets its settings dialog beside its own settings button.
 constexpr float kMapSettingsInset = 154;
@@ -34,7 +43,8 @@ constexpr float kMapSettingsY = 30;
 
 void handleOpenDialog(const Request& request, Answer& answer, DriverControl&) {
     const std::string name =
-        request.getChoice("dialog", {"GuangGaoLayer", "GuangGaoVideoLayer", "ShopLayer", "SetLayer", "RateLayer"});
+        request.getChoice("dialog", {"GuangGaoLayer", "GuangGaoVideoLayer", "ShopLayer", "SetLayer", "RateLayer",
+                                     "tasks", "achievements", "spin", "daily", "win_tasks"});
     const int type = request.optInt32("type").value_or(0);
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) throw RequestError("there is no running scene");
@@ -70,6 +80,18 @@ void handleOpenDialog(const Request& request, Answer& answer, DriverControl&) {
         dialog = settings;
         tag = kSettingsTag;
         z = kSettingsZ;
+    } else if (name == "tasks" || name == "achievements") {
+        dialog = TaskLayer::createWithType(name == "tasks" ? 0 : 1);
+        tag = kTasksTag;
+    } else if (name == "spin") {
+        dialog = SpinLayer::create();
+        tag = kSpinTag;
+    } else if (name == "daily") {
+        dialog = DailyLayer::create();
+        tag = kDailyTag;
+    } else if (name == "win_tasks") {
+        dialog = WinTaskLayer::create();
+        z = kWinStripZ;
     } else {
         dialog = RateLayer::create();
     }

@@ -175,12 +175,20 @@ void addDialogArt(Art& a)
         iconClock(cr, 18, h / 2, 12);
     });
     a.add("CSBs/Common/giftTag.png", 64, 64, [](cairo_t* cr, double w, double) { iconGift(cr, w / 2, w / 2 + 4, w * 0.36); });
+    a.add("CSBs/Common/dayRing.png", 150, 150, [](cairo_t* cr, double w, double) {
+        // The glowing ring around a daily reward already taken.
+        cairo_arc(cr, w / 2, w / 2, w / 2 - 6, 0, 2 * M_PI);
+        setColour(cr, rgb(0x4CC23A, 0.9));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    });
     a.add("CSBs/Common/check.png", 60, 60, [](cairo_t* cr, double w, double) { iconCheck(cr, w / 2, w / 2, w * 0.4); });
     a.add("CSBs/Common/divider.png", 720, 16, [](cairo_t* cr, double w, double h) {
         roundedRect(cr, 0, 4, w, h - 8, 4);
         setColour(cr, rgb(0xC88A4A));
         cairo_fill(cr);
     });
+    a.add("CSBs/Renwu/Get.png", 160, 70, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::green(), "GET"); });
     a.add("CSBs/Common/tasksTitle.png", 360, 80, [](cairo_t* cr, double w, double h) {
         caption(cr, w, h, "Daily tasks", rgb(0xFFFFFF), rgb(0xFFE27A));
     });
