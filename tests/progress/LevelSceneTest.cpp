@@ -9,6 +9,7 @@
 #include "progress/MapSection.h"
 #include "rewards/RateLayer.h"
 #include "rewards/SetLayer.h"
+#include "rewards/SpinLayer.h"
 #include "tests/progress/MapFixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(LevelSceneTest, AfterTwentyMinutesTheSpinWigglesAndTheUnlockOpensIt) {
     EXPECT_GT(map->spinButton->getNumberOfRunningActions(), 0);
     engine::takeLogLines();
     runUnlock();
-    EXPECT_TRUE(logged("SpinLayer"));
+    EXPECT_NE(dynamic_cast<SpinLayer*>(map->getChildByTag(3)), nullptr);
     EXPECT_EQ(startDialog(map), nullptr);
     EXPECT_EQ(store().getIntegerForKey("rateTimes", 0), 0);
 

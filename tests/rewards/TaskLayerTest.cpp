@@ -147,6 +147,8 @@ TEST_F(TaskLayerTest, TheWinStripClaimsTheLastTierIntoTheRunningScene) {
     ASSERT_EQ(all<GetRewardLayers>().size(), 1u);
     EXPECT_EQ(all<GetRewardLayers>().front()->getParent(), map_);
     EXPECT_EQ(all<GetRewardLayers>().front()->getLocalZOrder(), 200000);
+    // The reward dialog takes every touch until it has gone.
+    runFrames(60 * 4);
 
     ASSERT_TRUE(tap("task_GET_WATER/Button_1"));
     EXPECT_EQ(coins(), 55);
