@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -55,7 +56,10 @@ bool readFile(const std::string& path, LoginSettings& settings, std::string& why
 }
 
 bool isLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8 written as four numbers, not a name that starts with "127.".
+    if (host.rfind("127.", 0) != 0 || host.find_first_not_of("0123456789.") != std::string::npos) return false;
+    return std::count(host.begin(), host.end(), '.') == 3 && host.back() != '.' && host.find("..") == std::string::npos;
 }
 
 }  // namespace
