@@ -65,10 +65,6 @@ void handleSdkAnswer(const Request& request, Answer& answer, DriverControl&) {
     if (it == entries().end()) {
         std::string known;
         for (const auto& [name, handler] : entries()) known += (known.empty() ? "" : ", ") + name;
-        if (entry == "nativeCallback") {
-            throw RequestError("entry 'nativeCallback' (the social plug-in's) does not exist in this build; known: " +
-                               known);
-        }
         throw RequestError("field 'entry' is '" + entry + "'; expected one of: " + known);
     }
     it->second(request);
