@@ -186,3 +186,17 @@ TEST(SubjectTest, ObserversHearInOrderAndRemovedOnesNoMore) {
     subject.NotifyObserver(2, "");
     EXPECT_EQ(heard, (std::vector<std::string>{"c:2", "a:2"}));
 }
+
+TEST_F(TitleSocialLoginTest, TheDesktopPlugInAnswersALoginAfterASecond) {
+    SimulatedJavaSide::install(SimulatedJavaSide::Mode::Desktop);
+    MainScene* title = showTitle();
+    title->onFacebookLogin();
+    runFrames(59);
+    expectLoggedIn(title, false);
+    runFrames(2);
+    expectLoggedIn(title, true);
+    EXPECT_NE(childOf<FaceBookLoginSuccess>(title), nullptr);
+    title->onFacebookLogin();
+    runFrames(2);
+    expectLoggedIn(title, false);
+}
