@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/net/LoopbackServer.h"
 #include "tests/runner/DriverFixture.h"
@@ -135,7 +136,10 @@ TEST_F(TitleScenarioTest, AQuitWhileTheLoginServerIsSilentEndsAtOnce) {
     DriverProcess driver(titleArgs());
     advance(driver, 2.5);
     ASSERT_EQ(sceneOf(driver), "MainScene");
-    for (int i = 0; i < 100 && silent.requests().empty(); ++i) advance(driver, 0.05);
+    for (int i = 0; i < 250 && silent.requests().empty(); ++i) {
+        advance(driver, 0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(silent.requests().size(), 1u);
     const auto start = std::chrono::steady_clock::now();
     driver.request(R"({"op":"quit"})");
