@@ -1,6 +1,5 @@
 #include "runner/SceneRegistry.h"
 
-#include "app/AppDelegate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "progress/LevelScene.h"
@@ -27,10 +26,7 @@ bool checkFirstSceneAvailable(const Options& options, std::string& error) {
         }
         return true;
     }
-    if (options.scene == "title" && !AppDelegate::hasStartupScene()) {
-        error = "scene 'title' is not built yet; use --scene empty";
-        return false;
-    }
+    // --scene title is the launch's own first scene, always there.
     return true;
 }
 

@@ -74,6 +74,8 @@ bool vmCallStatic(const JavaCall& call, char returnType, bool& result) {
             values[i].i = *n;
         } else if (const bool* b = std::get_if<bool>(&arg)) {
             values[i].z = *b ? JNI_TRUE : JNI_FALSE;
+        } else if (std::holds_alternative<JavaNullString>(arg)) {
+            values[i].l = nullptr;
         } else {
             jstring text = env->NewStringUTF(std::get<std::string>(arg).c_str());
             if (!text) {

@@ -296,6 +296,8 @@ void addUiArt(Art& a)
         cairo_paint(cr);
         for (int i = 0; i < 18; ++i) {
             double x = std::fmod(i * 173.0, w), y = std::fmod(i * 311.0, h);
+            // The loading label sits at 380 points from the bottom: keep it clear.
+            if (std::fabs(y - (h - 380)) < 80 && std::fabs(x - w / 2) < 180) continue;
             colourBubble(cr, i % 6, x, y, 22 + (i * 7) % 30, true);
         }
         panel(cr, 110, 440, 580, 260, 60, rgb(0xFFFFFF), rgb(0xE8F0FF), rgb(0x2A3A8A), 6);
