@@ -1,8 +1,8 @@
 #include "app/LoadingScene.h"
 
+#include "progress/Levels.h"
+
 // The map's 80 reusable level buttons (Levels::levelsArr, two banks of 40)
-// are made here, one per step of the loading scene. The map's button class
-// does not exist yet; when it does, this makes LevelsButton number `index`
-// and retains it into Levels::levelsArr[index]. Until then the step is
-// counted and makes nothing.
-void LoadingScene::makeLevelButton(int /*index*/) {}
+// are made here, one per step of the loading scene, so the map never builds
+// them in a frame of its own.
+void LoadingScene::makeLevelButton(int /*index*/) { Levels::addButton(); }

@@ -115,6 +115,9 @@ TEST_F(TitleSocialLoginTest, TheResultDialogsCloseFromTheirButtons) {
     FaceBookLoginSuccess* success = childOf<FaceBookLoginSuccess>(title);
     ASSERT_NE(success, nullptr);
     runFrames(90);  // into its loop
+    // The first login's 50 coins are shown over it; the reward dialog takes
+    // every touch until it has gone.
+    runFrames(60 * 4);
     auto* next = dynamic_cast<engine::Button*>(success->findDescendantByName("continue"));
     ASSERT_NE(next, nullptr);
     tap(next);

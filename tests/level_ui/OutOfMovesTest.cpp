@@ -215,7 +215,8 @@ TEST_F(OutOfMovesTest, TheVideoRetryWithTheLastLifeGivesThreeExtraMoves) {
     EXPECT_EQ(LifeSystem::getInstance()->getLife(), 0);
     EXPECT_TRUE(AnimationPool::getInstance()->extraSteps);
 
-    runFrames(2);  // the loading scene hands over to the level
+    // The level loading scene loads the level's pictures, then hands over.
+    for (int frame = 0; frame < 60 * 10 && !runningLayer<GameScene>(); ++frame) runFrames(1);
     auto* again = runningLayer<GameScene>();
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, host_);

@@ -96,6 +96,8 @@ TEST_F(LevelFlowScenario, OutOfMovesBuyFiveRunOutAgainGiveUpAndRetry) {
     advance(d, 1.0);  // its buttons wait a second
     ASSERT_TRUE(tap(d, "Panel_1/Button_4"));  // retry
     advance(d, 1.1);
+    // The level loading scene loads the level's pictures, then hands over.
+    for (int i = 0; i < 20 && sceneName(d) != "GameScene"; ++i) advance(d, 0.5);
     EXPECT_EQ(sceneName(d), "GameScene");
     EXPECT_EQ(storedInt(d, "life"), 2);
     rapidjson::Document again = board(d);
