@@ -1,6 +1,7 @@
 #include "runner/SceneRegistry.h"
 
 #include "app/AppDelegate.h"
+#include "board/LevelFiles.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -31,6 +32,15 @@ bool checkFirstSceneAvailable(const Options& options, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool checkLevelHasLayout(const Options& options, std::string& error) {
+    if (!options.level) return true;
+    bool fileOk = false;
+    if (!LevelFiles::readLayouts(*options.level, LevelFiles::kLayoutFile, &fileOk).empty()) return true;
+    error = fileOk ? "--level " + std::to_string(*options.level) + ": the level file " + LevelFiles::kLayoutFile + " has no layout for it"
+                   : std::string("--level: the level file ") + LevelFiles::kLayoutFile + " cannot be read";
+    return false;
 }
 
 bool applyFirstScene(const Options& options, std::string& error) {
