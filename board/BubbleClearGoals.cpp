@@ -50,8 +50,10 @@ engine::FiniteTimeAction* shake(std::initializer_list<engine::Vec2> moves) {
 // tenths of a second apart. The label keeps the bubble's position; its
 // anchor moves it inside the screen and below the labels still rising there.
 void placeBonusLabel(engine::Node* board, engine::Node* label, float screenWidth) {
+    // It grows to 0.7 before it hides: fit it at that size.
+    constexpr float kLargestScale = 0.7f;
     engine::Size size = label->getContentSize();
-    float w = size.width * label->getScaleX(), h = size.height * label->getScaleY();
+    float w = size.width * kLargestScale, h = size.height * kLargestScale;
     if (w <= 0 || h <= 0) return;
     float x = label->getPositionX();
     // Wider than the screen (never with these numbers): its left edge stays on it.
