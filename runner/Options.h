@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> level;              // --level N
     std::string scene = "title";           // "title" | "map" | "empty"
     std::optional<std::string> logFile;
+    bool verbose = false;                  // --verbose: the whole debug log on the terminal
     bool bot = false;                      // --bot: the level bot plays
     bool help = false;                     // --help: print the usage and stop
 };

@@ -44,7 +44,7 @@ bool call(const std::string& className, const std::string& methodName, const std
           const std::vector<JavaValue>& args, char returnType, bool& result) {
     result = false;
     if (!JavaBridge::argumentsMatch(signature, args, returnType)) {
-        log("JavaBridge: %s.%s%s does not fit the %zu arguments given; call skipped", className.c_str(),
+        logWarning("JavaBridge: %s.%s%s does not fit the %zu arguments given; call skipped", className.c_str(),
             methodName.c_str(), signature.c_str(), args.size());
         return false;
     }
