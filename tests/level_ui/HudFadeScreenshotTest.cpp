@@ -33,7 +33,8 @@ TEST_F(HudFadeScreenshotTest, TheScoreFadesWithItsPanelWhileAiming) {
     a.insert(a.end(), {"--level", "41", "--render", "gl"});
     DriverProcess driver(a);
     const std::filesystem::path rest = dir_ / "rest.png", aiming = dir_ / "aiming.png";
-    ASSERT_TRUE(driver.request(R"({"op":"advance","seconds":4})")["ok"].GetBool());
+    // The board slides in and the goal banner has gone.
+    ASSERT_TRUE(driver.request(R"({"op":"advance","seconds":6})")["ok"].GetBool());
     rapidjson::Document shot = driver.request(R"({"op":"screenshot","path":")" + rest.string() + "\"}");
     if (!shot["ok"].GetBool()) GTEST_SKIP() << "no GL: " << shot["error"].GetString();
     rapidjson::Document touch = driver.request(R"({"op":"touch","phase":"began","x":300,"y":700})");
