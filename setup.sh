@@ -46,12 +46,11 @@ case "${1:-build}" in
   play)
     build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display here: run the headless driver instead, e.g. echo '{\"op\":\"board\"}' | $BUILD_DIR/bubble --headless --level 1"
+      echo "No display here: run the headless driver instead, e.g. printf '%s\n' '{\"op\":\"advance\",\"seconds\":3}' '{\"op\":\"scene\"}' | $BUILD_DIR/bubble --headless --store /tmp/try.db"
       exit 1
     fi
-    # Until the title and the level map exist, the game starts in level 1;
-    # any other start can be given after "play" (e.g. --level 41).
-    if [ $# -lt 2 ]; then set -- play --level 1; fi
+    # The game starts on its title; another start can be given after
+    # "play" (e.g. --level 41).
     exec "$BUILD_DIR/bubble" "${@:2}"
     ;;
   test)

@@ -62,6 +62,15 @@ void handleSounds(const Request&, Answer& answer, DriverControl&) {
         list.PushBack(entry, answer.allocator());
     }
     answer.set("sounds", std::move(list));
+    // What is sounding now, so a script sees the music pause and resume and
+    // the effects stop when the player switches them off.
+    const engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    rapidjson::Value music(rapidjson::kObjectType);
+    music.AddMember("path", answer.string(audio.getBackgroundMusicPath()), answer.allocator());
+    music.AddMember("playing", audio.isBackgroundMusicPlaying(), answer.allocator());
+    music.AddMember("paused", audio.isBackgroundMusicPaused(), answer.allocator());
+    answer.set("musicState", std::move(music));
+    answer.set("effectsPlaying", audio.getPlayingEffectCount());
 }
 
 void handleLog(const Request&, Answer& answer, DriverControl&) {

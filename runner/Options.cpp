@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/base/DeviceClock.h"
+#include "progress/StoreKeys.h"
 
 namespace runner {
 
@@ -78,15 +79,18 @@ const std::map<std::string, OptionSpec>& optionTable() {
          }}},
         {"--level", {true, [](Options& o, const std::string& v, std::string& why) {
              unsigned level = 0;
-             if (!parseUnsigned(v, level) || level < 1 || level > 100000) { why = "expected a level number from 1"; return false; }
+             const std::string levels = "the levels are 1 to " + std::to_string(StoreKey::kLastLevel);
+             if (!parseUnsigned(v, level)) { why = "expected a level number; " + levels; return false; }
+             if (level < 1 || level > static_cast<unsigned>(StoreKey::kLastLevel)) { why = "no such level; " + levels; return false; }
              o.level = static_cast<int>(level);
              return true;
          }}},
         {"--scene", {true, [](Options& o, const std::string& v, std::string& why) {
-             if (v != "title" && v != "empty") { why = "expected title or empty"; return false; }
+             if (v != "title" && v != "empty" && v != "map") { why = "expected title, map or empty"; return false; }
              o.scene = v;
              return true;
          }}},
+        {"--verbose", {false, [](Options& o, const std::string&, std::string&) { o.verbose = true; return true; }}},
         {"--log", {true, [](Options& o, const std::string& v, std::string& why) {
              if (v.empty()) { why = "expected a file name"; return false; }
              o.logFile = v;
@@ -101,7 +105,10 @@ const std::map<std::string, OptionSpec>& optionTable() {
 const char* usageText() {
     return "usage: bubble [--headless] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] [--store FILE]\n"
            "              [--content DIR]... [--size WxH] [--render null|gl]\n"
-           "              [--level N | --scene title|empty] [--log FILE] [--bot]\n";
+           "              [--level N | --scene title|map|empty] [--log FILE] [--verbose] [--bot]\n"
+           "  --log FILE   the whole debug log goes to FILE\n"
+           "  --verbose    the whole debug log on standard error (the desktop program\n"
+           "               shows only warnings there by default)\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {

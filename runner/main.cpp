@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = runner::parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), runner::usageText());
+        // One line: what is wrong, and where the options are listed.
+        std::fprintf(stderr, "bubble: %s (bubble --help lists them)\n", error.c_str());
         return kExitUsage;
     }
     if (options->help) {
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     runner::registerGameScenes();
     if (!runner::checkFirstSceneAvailable(*options, error)) return fail(kExitUsage, error);
     if (!runner::setUpEngine(*options, error)) return fail(kExitUsage, error);
+    if (!runner::checkLevelHasLayout(*options, error)) return fail(kExitUsage, error);
 
     // The application object lives for the whole process; the platform's
     // callbacks reach it through engine::Application::getInstance(). The

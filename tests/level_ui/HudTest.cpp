@@ -163,7 +163,7 @@ TEST_F(HudTest, PropLabelsAndLocks) {
     engine::NotificationCenter::getInstance().postNotification("_color_reward");
     engine::NotificationCenter::getInstance().postNotification("_vine_reward");
     EXPECT_EQ(CellArt::labelText(board->propLabels[0]), "2");
-    EXPECT_EQ(CellArt::labelText(board->propLabels[2]), "+");
+    EXPECT_EQ(CellArt::labelText(board->propLabels[2]), "0");  // a refresh shows the number, never "+"
 }
 
 TEST_F(HudTest, ObserversGoWithTheBoard) {
@@ -227,6 +227,18 @@ TEST_F(HudTest, PraiseWordsAndSounds) {
     board->addGoodUI();
     EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(named(board->hudPanel, "wonderfull.png").size(), 1u);
+}
+
+TEST_F(HudTest, PraiseGivesWayWhenThePlayerPutsAFingerDownToAim) {
+    open(1);
+    board->praiseLevel = 1;
+    board->addGoodUI();
+    seconds(0.3f);  // the word has popped up and waits
+    ASSERT_EQ(named(board->hudPanel, "good.png").size(), 1u);
+    board->touchDown = true;
+    seconds(0.15f);
+    EXPECT_TRUE(named(board->hudPanel, "good.png").empty()) << "the word still stands over the next aim";
+    board->touchDown = false;
 }
 
 TEST_F(HudTest, FireworksBurstInTheContentLayerAndGo) {

@@ -9,6 +9,7 @@
 #include "cells/PopCell.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "level_ui/TargetLayer.h"
 
 namespace bot {
 
@@ -37,7 +38,17 @@ engine::Vec2 nodeCentre(const engine::Node& node) {
 }  // namespace
 
 bool LevelBot::readyForShot(const BubbleClear& board) {
-    return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble;
+    return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble &&
+           !goalBannerUp();
+}
+
+bool LevelBot::goalBannerUp() {
+    // The banner at the start of a level takes every touch while it is up.
+    engine::Node* dialogs = AnimationPool::getInstance()->host;
+    if (!dialogs) return false;
+    for (engine::Node* child : dialogs->getChildren())
+        if (dynamic_cast<TargetLayer*>(child)) return true;
+    return false;
 }
 
 double LevelBot::rate(const BubbleClear& board, const GridModel& model, char kind, const ShotOutcome& o) {

@@ -167,7 +167,9 @@ void addUiArt(Art& a)
 
     // Video and free buttons.
     a.add("videoButton.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "No video"); });
-    a.add("watch.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "Come back later"); });
+    // The video offer's spent watch button: the pill of the same size in grey,
+    // under the button's own title and video mark.
+    a.add("watch.png", 300, 104, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey()); });
     a.add("FREE.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::orange(), "   FREE"); });
     a.add("FREEgray.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "   FREE"); });
     a.add("AVgray.png", 60, 60, [](cairo_t* cr, double w, double) { iconVideo(cr, w / 2 - 2, w / 2, w * 0.38, true); });
@@ -294,6 +296,8 @@ void addUiArt(Art& a)
         cairo_paint(cr);
         for (int i = 0; i < 18; ++i) {
             double x = std::fmod(i * 173.0, w), y = std::fmod(i * 311.0, h);
+            // The loading label sits at 380 points from the bottom: keep it clear.
+            if (std::fabs(y - (h - 380)) < 80 && std::fabs(x - w / 2) < 180) continue;
             colourBubble(cr, i % 6, x, y, 22 + (i * 7) % 30, true);
         }
         panel(cr, 110, 440, 580, 260, 60, rgb(0xFFFFFF), rgb(0xE8F0FF), rgb(0x2A3A8A), 6);
