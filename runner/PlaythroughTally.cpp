@@ -15,6 +15,9 @@ void PlaythroughTally::sampleStore() {
     int32_t life = store.getIntegerForKey(StoreKey::life, StoreKey::kMaxLifeDefault);
     int32_t boosters[3];
     for (int i = 0; i < 3; ++i) boosters[i] = store.getIntegerForKey(kBoosterKeys[i], 0);
+    int32_t dailyDay = store.getIntegerForKey(StoreKey::LastDailyDay, 0);
+    if (sampled_ && dailyDay != dailyDay_) ++dailyRewards;
+    dailyDay_ = dailyDay;
     if (sampled_) {
         if (coin > coin_) coinsEarned += coin - coin_;
         if (coin < coin_) coinsSpent += coin_ - coin;

@@ -46,7 +46,7 @@ struct PlaythroughTally {
 
 private:
     bool sampled_ = false;
-    int32_t coin_ = 0, life_ = 0;
+    int32_t coin_ = 0, life_ = 0, dailyDay_ = 0;
     int32_t boosters_[3] = {0, 0, 0};
 };
 
