@@ -72,6 +72,7 @@ bool PlaythroughPlayer::step() {
     if (sceneEntered_) {
         shownDialog_ = nullptr;
         countedDefeat_ = nullptr;
+        actedOn_ = nullptr;
         spunIn_ = nullptr;
         mapIdleSince_ = -1;
     }
@@ -201,9 +202,9 @@ bool PlaythroughPlayer::closeGuide() {
     return tapNode(*page);
 }
 
-void PlaythroughPlayer::waitForLives() {
+bool PlaythroughPlayer::waitForLives() {
     LifeSystem* lives = LifeSystem::getInstance();
-    if (lives->canStartLevel()) return;
+    if (lives->canStartLevel()) return false;
     // A player out of lives closes the app and comes back when they are full.
     const long missing = std::max(0, lives->getMaxLife() - lives->getLife());
     const long seconds = std::max(1L, missing * lives->lifeInterval - lives->timeNow + 1);
@@ -212,6 +213,7 @@ void PlaythroughPlayer::waitForLives() {
     tally_.refillWaitSeconds += seconds;
     lastAction_ = "left the app for " + std::to_string(seconds) + " s to wait for lives";
     wait(0.1);
+    return true;
 }
 
 void PlaythroughPlayer::recordWin(int level, int stars) {

@@ -53,8 +53,9 @@ private:
     /// Taps a tutorial page if one shows; true when it did.
     bool closeGuide();
     /// With no life and no unlimited period, leaves the app until the lives
-    /// are full again.
-    void waitForLives();
+    /// are full again; true when it did (the screen may have changed: look
+    /// again before touching anything).
+    bool waitForLives();
     void wait(double seconds);
     void stuck(const std::string& why);
     std::string stateKey() const;
@@ -85,6 +86,8 @@ private:
     bool titleTapped_ = false;
     const engine::Node* countedDefeat_ = nullptr;
     const engine::Node* spunIn_ = nullptr;
+    const engine::Node* actedOn_ = nullptr;  // a dialog already answered; it is leaving
+    double actedAt_ = 0;
     double spunAt_ = 0;
     double mapIdleSince_ = -1;
     bool goingHome_ = false;

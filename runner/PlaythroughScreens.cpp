@@ -33,6 +33,9 @@ constexpr double kDailySettle = 4.0;
 // The reels turn for about four seconds, then the reward shows.
 constexpr double kSpinSettle = 8.0;
 constexpr int kMovesPrice = 250;
+// The win's continue takes the player away in about a second; a continue
+// still there later is tapped again (and counted, so that a dead one shows).
+constexpr double kRetapSeconds = 5.0;
 // A level lost this often in a row ends the run: the player gives up.
 constexpr int kMaxAttempts = 60;
 
@@ -128,8 +131,18 @@ void PlaythroughPlayer::onMapDialog(engine::Node& dialog, const std::string& typ
             return;
         }
         if (age < 1.0) return wait(0.25);
-        waitForLives();
-        if (tapIn(&dialog, "Panel_1/Button_4")) playingLevel_ = nextLevel();
+        // A new day's reward and free spin come first: the dialog is closed
+        // to reach them on the map.
+        if (today() != sessionDay_ || today() != lastSpinDay_) {
+            tapIn(&dialog, "Panel_1/Button_1");
+            return wait(0.5);
+        }
+        if (actedOn_ == &dialog) return wait(0.25);  // the level is loading
+        if (waitForLives()) return;
+        if (tapIn(&dialog, "Panel_1/Button_4")) {
+            actedOn_ = &dialog;
+            playingLevel_ = nextLevel();
+        }
         return wait(0.5);
     }
     if (type == "DailyLayer") {
@@ -242,11 +255,13 @@ void PlaythroughPlayer::onLevelDialog(engine::Node& dialog, const std::string& t
     if (type == "GetRewardLayers") return wait(0.25);
     if (type == "StepLayer") {
         if (age < 1.0) return wait(0.25);
+        if (actedOn_ == &dialog) return wait(0.25);  // closing
         if (storedInt(StoreKey::Coin, 0) >= kMovesPrice) {
             if (tapIn(&dialog, "stepmain_1/Button_7")) ++tally_.movesBought;
         } else {
             tapIn(&dialog, "Panel_1/Button_1");
         }
+        actedOn_ = &dialog;
         return wait(0.7);
     }
     if (type == "DefeltLayer") {
@@ -254,14 +269,14 @@ void PlaythroughPlayer::onLevelDialog(engine::Node& dialog, const std::string& t
             countedDefeat_ = &dialog;
             ++tally_.defeats;
         }
-        if (age < kDefeatSettle) return wait(0.25);
-        waitForLives();
-        tapIn(&dialog, "Panel_1/Button_4");
+        if (age < kDefeatSettle || actedOn_ == &dialog) return wait(0.25);
+        if (waitForLives()) return;
+        if (tapIn(&dialog, "Panel_1/Button_4")) actedOn_ = &dialog;
         return wait(0.5);
     }
     if (age < 0.8) return wait(0.25);
     if (type == "LifeLayer") {
-        waitForLives();
+        if (waitForLives()) return;
         tapIn(&dialog, "Panel_1/Button_1");
     } else if (type == "SetLayer") {
         tapIn(&dialog, "Panel_2/Button_1");
@@ -271,7 +286,17 @@ void PlaythroughPlayer::onLevelDialog(engine::Node& dialog, const std::string& t
     wait(0.5);
 }
 
+static bool rewardShowing(engine::Node& root) {
+    for (engine::Node* child : root.getChildren()) {
+        if (!child->isVisible()) continue;
+        if (std::string(child->getTypeName()) == "GetRewardLayers" || rewardShowing(*child)) return true;
+    }
+    return false;
+}
+
 void PlaythroughPlayer::onWin(engine::Node& win) {
+    // A reward being shown takes every touch until it goes by itself.
+    if (engine::Scene* scene = PlaythroughControls::scene(); scene && rewardShowing(*scene)) return wait(0.25);
     // Task cards that can be claimed on the win strip are claimed first.
     for (const char* prefix : {"task_", "achievement_"}) {
         for (engine::Node* card : PlaythroughControls::findByPrefix(win, prefix)) {
@@ -282,9 +307,13 @@ void PlaythroughPlayer::onWin(engine::Node& win) {
             }
         }
     }
-    if (engine::Node* next = PlaythroughControls::findOne("Panel_1/Button_4", &win); next && enabled(next)) {
-        tapNode(*next);
-        return wait(1.5);
+    if (engine::Node* next = PlaythroughControls::findOne("Panel_1/Button_4", &win);
+        next && enabled(next) && (actedOn_ != &win || controls_.playSeconds() - actedAt_ > kRetapSeconds)) {
+        if (tapNode(*next)) {
+            actedOn_ = &win;
+            actedAt_ = controls_.playSeconds();
+        }
+        return wait(0.5);
     }
     wait(0.25);
 }

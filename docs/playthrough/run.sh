@@ -9,7 +9,7 @@
 # one under /tmp unless --scratch names one); only the report is written here.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-bubble=build/bubble levels=1-280 seeds=8 jobs=8 clock=2026-03-02T09:00:00 scratch=
+bubble=build/bubble levels=1-280 seeds=8 jobs=8 clock=2026-03-02T21:00:00 scratch=
 while [ $# -gt 0 ]; do
     case "$1" in
         --bubble) bubble=$2; shift 2 ;;
@@ -32,7 +32,10 @@ for player in strong model; do
         out="$1/$2-{}"
         rm -f "$out.db" "$out.db-wal" "$out.db-shm"
         t0=$(date +%s.%N)
-        "$3" --headless --playthrough --levels "$4" --seed {} --player "$2" --clock "$5" \
+        # The slot machine seeds the random draws from the clock, so each
+        # seed starts at a clock of its own (seed N: N x 37 minutes later).
+        clock=$(date -d "$(echo "$5" | tr T " ") $(( {} * 37 )) minutes" +%Y-%m-%dT%H:%M:%S)
+        "$3" --headless --playthrough --levels "$4" --seed {} --player "$2" --clock "$clock" \
             --store "$out.db" >"$out.json" 2>"$out.log" || true
         t1=$(date +%s.%N)
         echo "$t0 $t1" >"$out.wall"

@@ -70,6 +70,25 @@ TEST_F(PlaythroughTest, AStorePastTheLastLevelAskedForStopsAtOnce) {
     EXPECT_EQ(line["attempts"].GetInt(), 0);
 }
 
+// A level that cannot be won (one move, nothing bursts): the player buys no
+// moves without coins, gives up, retries until the lives run out, leaves the
+// app until they are back, and at last stops and says where and why.
+TEST_F(PlaythroughTest, ALevelThatCannotBeWonEndsTheRunAfterWaitsForLives) {
+    RunResult run = runDriver({"--headless", "--playthrough", "--levels", "1-2", "--store", storePath(), "--clock",
+                               "2019-03-10T10:00:00", "--content", std::string(BUBBLE_TEST_DATA) + "/level_ui/flow"});
+    EXPECT_EQ(run.exitCode, 1) << run.stdOut;
+    rapidjson::Document line;
+    line.Parse(run.stdOut.c_str());
+    ASSERT_TRUE(line.IsObject()) << run.stdOut;
+    EXPECT_FALSE(line["ok"].GetBool());
+    EXPECT_EQ(line["levelsWon"].GetInt(), 1);
+    EXPECT_GE(line["defeats"].GetInt(), 10);
+    EXPECT_GE(line["refillWaits"].GetInt(), 2);
+    EXPECT_GT(line["calendarSeconds"].GetDouble(), line["playSeconds"].GetDouble() + 3600);
+    EXPECT_NE(std::string(line["where"].GetString()).find("next level 2"), std::string::npos);
+    EXPECT_NE(std::string(line["why"].GetString()).find("lost 60 times"), std::string::npos);
+}
+
 TEST_F(PlaythroughTest, BadOptionsAreRefusedWithOneLine) {
     struct Case {
         std::vector<std::string> args;
