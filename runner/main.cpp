@@ -16,6 +16,7 @@
 #include "runner/Desktop.h"
 #include "runner/HeadlessDriver.h"
 #include "runner/Options.h"
+#include "runner/Playthrough.h"
 #include "runner/SceneRegistry.h"
 #include "runner/Startup.h"
 
@@ -60,7 +61,9 @@ int runHeadless(const runner::Options& options) {
     engine::Application::getInstance()->applicationDidFinishLaunching();
     std::string error;
     if (!runner::applyFirstScene(options, error)) return fail(kExitUsage, error);
-    int code = options.bot ? runner::runBotMode(options, driver, out) : driver.run(std::cin);
+    int code = options.playthrough ? runner::runPlaythrough(options, driver, out)
+               : options.bot          ? runner::runBotMode(options, driver, out)
+                                      : driver.run(std::cin);
     std::fclose(out);
     return code;
 }
