@@ -73,6 +73,16 @@ void addLoopMovements(engine::Timeline& timeline, engine::Node* panel, Extra ext
 
 }  // namespace
 
+void LoadedPage::play(int from, int to, bool loop) const {
+    if (timeline) timeline->gotoFrameAndPlay(from, to, loop);
+}
+
+LoadedPage loadPage(const Guide& guide) {
+    DialogParts::LoadedLayout loaded = DialogParts::loadLayout(guide.layout);
+    if (loaded.timeline) loaded.timeline->setTag(kTimelineTag);
+    return {loaded.layout, loaded.timeline};
+}
+
 void placePage(engine::Node& host, engine::Node* root, const char* name) {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     root->setName(name);
@@ -84,7 +94,7 @@ void placePage(engine::Node& host, engine::Node* root, const char* name) {
 }
 
 void openPage(engine::Node& host, const Guide& guide, std::function<void()> closed) {
-    DialogParts::LoadedLayout page = DialogParts::loadLayout(guide.layout);
+    LoadedPage page = loadPage(guide);
     if (!page.layout) {
         // Without its page the guide still does what its closing does.
         if (closed) closed();

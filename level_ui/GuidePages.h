@@ -6,6 +6,7 @@
 
 namespace engine {
 class Node;
+class Timeline;
 }
 
 /// The tutorial guides: one-time pages over a level. Each guide has a stored
@@ -61,6 +62,8 @@ inline constexpr int kBlockerZ = 100000;
 inline constexpr int kHoleFrameZ = 100001;
 inline constexpr int kHandZ = 100002;
 inline constexpr int kPageZ = 200000;
+/// The tag of a page's timeline action on its root.
+inline constexpr int kTimelineTag = 3200;
 
 /// The page of a level guide (or of the chain-bomb guide) over everything
 /// on host: a full-screen blocker, the layout's opening, after a second its
@@ -72,6 +75,15 @@ void openPage(engine::Node& host, const Guide& guide, std::function<void()> clos
 void openSwap(engine::Node& host, const Guide& guide, std::function<void()> closed);
 /// The step guide: a hole over the moves counter; a tap anywhere closes it.
 void openStep(engine::Node& host, const Guide& guide, std::function<void()> closed);
+
+/// A guide's layout with its timeline running (tagged kTimelineTag); the
+/// layout is nullptr, with a log line, when the file cannot be read.
+struct LoadedPage {
+    engine::Node* layout = nullptr;
+    engine::Timeline* timeline = nullptr;
+    void play(int from, int to, bool loop) const;
+};
+LoadedPage loadPage(const Guide& guide);
 
 /// Puts a page's layout root on host under that name, centred, over
 /// everything; a touch in progress is cancelled.

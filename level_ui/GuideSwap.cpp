@@ -56,7 +56,7 @@ void openSwap(engine::Node& host, const Guide& guide, std::function<void()> clos
     swallow->onTouchBegan = [](engine::Touch*, void*) { return true; };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(swallow, shade);
 
-    DialogParts::LoadedLayout page = DialogParts::loadLayout(guide.layout);
+    LoadedPage page = loadPage(guide);
     if (page.layout) {
         placePage(host, page.layout, "SwapGuidePage");
         page.play(0, guide.openEnd, false);
@@ -123,7 +123,7 @@ void openSwap(engine::Node& host, const Guide& guide, std::function<void()> clos
 void openStep(engine::Node& host, const Guide& guide, std::function<void()> closed) {
     const engine::Vec2 spot = launcherSpot();
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    DialogParts::LoadedLayout page = DialogParts::loadLayout(guide.layout);
+    LoadedPage page = loadPage(guide);
     if (page.layout) {
         placePage(host, page.layout, kRootName);
         page.play(0, guide.openEnd, false);
