@@ -122,5 +122,3 @@ void BubbleClear::fireWork() {
         })}));
     }
 }
-
-void BubbleClear::doGuideFirstTime(int) {}

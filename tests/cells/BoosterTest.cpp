@@ -46,9 +46,13 @@ protected:
     }
     /// The level is left (back key, settings, defeat: the scene goes).
     void leave() {
+        // Kept alive after it leaves the tree, so the test can still look at
+        // what it holds.
+        leftBoard = board;
         board->removeFromParent();
         if (board->hudPanel) board->hudPanel->removeFromParent();
     }
+    engine::RefPtr<BubbleClear> leftBoard;
     /// A release high above the launcher: the shot flies.
     void fire() {
         auto& events = engine::Director::getInstance().getEventDispatcher();

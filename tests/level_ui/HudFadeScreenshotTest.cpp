@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/PngImage.h"
+#include "tests/level_ui/GuideFlags.h"
 #include "tests/runner/DriverFixture.h"
 
 namespace {
@@ -32,6 +33,7 @@ TEST_F(HudFadeScreenshotTest, TheScoreFadesWithItsPanelWhileAiming) {
     a.erase(a.begin() + 1, a.begin() + 3);  // no --scene empty
     a.insert(a.end(), {"--level", "41", "--render", "gl"});
     DriverProcess driver(a);
+    for (const std::string& line : guidetest::guidesShownRequests()) driver.request(line);  // level 41's page would cover the HUD
     const std::filesystem::path rest = dir_ / "rest.png", aiming = dir_ / "aiming.png";
     // The board slides in and the goal banner has gone.
     ASSERT_TRUE(driver.request(R"({"op":"advance","seconds":6})")["ok"].GetBool());

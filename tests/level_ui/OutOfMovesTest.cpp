@@ -14,6 +14,7 @@
 #include "progress/LifeLayer.h"
 #include "progress/LifeSystem.h"
 #include "rewards/ShopLayer.h"
+#include "tests/level_ui/GuideFlags.h"
 #include "tests/level_ui/LevelDialogFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         LevelDialogFixture::SetUp();
         store().setIntegerForKey("CURR_LEVEL", 8);  // adverts show
+        guidetest::markGuidesShown();  // the fixture levels' pages would take the touches
     }
     /// Fixture level 2 (one move, a bird that cannot be reached), started
     /// and played until its moves ran out.
