@@ -14,6 +14,7 @@ RUNS="$BUILD/runs"
 rm -rf "$RUNS"
 mkdir -p "$RUNS"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
 pids=()
 for target in fuzz/corpus/*/; do
   name=$(basename "$target")
