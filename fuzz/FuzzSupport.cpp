@@ -9,6 +9,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -17,6 +18,9 @@
 namespace fuzz {
 
 void setUpEngine() {
+    // What the previous input made and handed to the pool goes now, as at the
+    // end of a frame: a long run must not grow by every input.
+    engine::AutoreleasePool::getInstance().drain();
     static bool done = false;
     if (done) return;
     done = true;

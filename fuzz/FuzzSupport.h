@@ -7,7 +7,8 @@
 
 namespace fuzz {
 
-/// Brings the engine up once (null renderer, log captured, not printed).
+/// Brings the engine up once (null renderer, log kept out of the way), and
+/// at every call drains the autorelease pool of the previous input.
 void setUpEngine();
 /// A folder that is the first content root; files written here are found
 /// by the names the readers take.
