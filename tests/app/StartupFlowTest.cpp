@@ -8,8 +8,10 @@
 #include "board/GameScene.h"
 #include "engine/anim/Timeline.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/ui/Widget.h"
 #include "progress/LevelScene.h"
 #include "progress/LifeSystem.h"
+#include "runner/NodeDescription.h"
 #include "tests/app/TitleFixture.h"
 #include "tests/platform/SdkTestSupport.h"
 
@@ -170,4 +172,22 @@ TEST_F(StartupFlowTest, ALevelLoadsBehindTheClosedCurtainOrDoorThenStarts) {
         EXPECT_EQ(level->level, c.level);
         EXPECT_EQ(takeSdkCalls(), Calls{"UMStartLevel(" + std::to_string(c.level) + ")"});
     }
+}
+
+// The title's picture fills the screen from the bottom to the top, also on
+// phones taller than the design (no black band above the sky).
+TEST_F(StartupFlowTest, TheTitlesPictureFillsTallScreens) {
+    for (engine::Size frame : {engine::Size(800, 1280), engine::Size(1080, 2340), engine::Size(720, 1680)}) {
+        engine::Director::getInstance().setFrameSize(frame);
+        const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+        MainScene* title = showTitle();
+        ASSERT_NE(title, nullptr);
+        std::vector<engine::Node*> found = runner::findByNamePath(*title, "Panel_1/bg");
+        ASSERT_EQ(found.size(), 1u);
+        const engine::Size size = found.front()->getContentSize();
+        EXPECT_LE(engine::Widget::nodeToScreen(*found.front(), engine::Vec2(0, 0)).y, 0.f);
+        EXPECT_GE(engine::Widget::nodeToScreen(*found.front(), engine::Vec2(size.width, size.height)).y, visible.height)
+            << frame.width << "x" << frame.height;
+    }
+    engine::Director::getInstance().setFrameSize(engine::Size(800, 1280));
 }
