@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
