@@ -170,6 +170,10 @@ void GLRenderer::beginFrame(const Color4F& clear) {
 void GLRenderer::endFrame() {
     flush();
     while (!stencil_.empty()) endStencil();
+    // An off-screen surface is never swapped, and Mesa's software renderer
+    // queues the commands of every frame until something flushes them: the
+    // queue would grow by a frame's worth each frame.
+    glFlush();
     // Nothing is queued now; let go so unused textures can really go.
     batchTexture_.reset();
     batchState_.reset();
