@@ -37,6 +37,20 @@ bool decodePng(const std::string& bytes, PngImage& out, std::string& error) {
     return true;
 }
 
+void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
+    // round(x * a / 255) without a division: for t = x * a + 128,
+    // (t + t / 256) / 256 is exact for every x and a in 0..255, and leaves an
+    // opaque pixel as it is. No branch, so the loop vectorises.
+    for (size_t i = 0; i < pixelCount; ++i) {
+        uint8_t* p = rgba + i * 4;
+        unsigned a = p[3];
+        for (int c = 0; c < 3; ++c) {
+            unsigned t = p[c] * a + 128;
+            p[c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/FileUtils.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -41,6 +42,20 @@ TEST_F(TextureTest, PngLoadsOnceByPathAndPremultiplies) {
     Texture2D* half = Texture2D::createWithStraightRGBA(1, 1, {200, 100, 50, 128});
     EXPECT_EQ(half->getPixels()[0], 100);
     EXPECT_EQ(half->getPixels()[3], 128);
+}
+
+TEST(PremultiplyTest, RoundsEveryColourAndAlphaToTheNearestValue) {
+    std::vector<uint8_t> px;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned x = 0; x < 256; ++x) px.insert(px.end(), {uint8_t(x), uint8_t(255 - x), uint8_t(x), uint8_t(a)});
+    premultiplyAlpha(px.data(), px.size() / 4);
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned x = 0; x < 256; ++x) {
+            const uint8_t* p = &px[(a * 256 + x) * 4];
+            ASSERT_EQ(p[0], (x * a + 127) / 255) << "x " << x << " alpha " << a;
+            ASSERT_EQ(p[1], ((255 - x) * a + 127) / 255) << "x " << 255 - x << " alpha " << a;
+            ASSERT_EQ(p[3], a);
+        }
 }
 
 TEST_F(TextureTest, MissingOrDamagedPictureGivesNoTexture) {
