@@ -112,6 +112,9 @@ void BubbleClear::initMap() {
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
+    // Falling cells, the launcher and the celebration burst here too: their
+    // effects share draw calls, as on the cell layer.
+    setBatchesEffects(true);
     cellLayer = BubbleNode::createWithLevel(levelNumber);
     cellLayer->setPosition({0, 0});
     if (engine::Layer* host = AnimationPool::getInstance()->host) host->addChild(cellLayer, 9999);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Armature::Armature() : animation_(*this) {}
+Armature::Armature() : animation_(*this) { setDrawnAsEffect(true); }
 
 Armature::~Armature() = default;
 
@@ -109,3 +109,4 @@ void Armature::draw(Renderer& renderer, const Mat4& transform) {
 }
 
 }  // namespace engine
+

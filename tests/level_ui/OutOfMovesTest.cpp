@@ -201,6 +201,9 @@ TEST_F(OutOfMovesTest, RetryTakesALifeAndStartsTheLevelAgain) {
 }
 
 TEST_F(OutOfMovesTest, TheVideoRetryWithTheLastLifeGivesThreeExtraMoves) {
+    // Held, so the new level's layer cannot take the old one's address and
+    // pass for it below.
+    engine::RefPtr<GameScene> oldHost(host_);
     store().setIntegerForKey("life", 1);
     outOfMoves();
     DefeltLayer* lost = giveUp();
