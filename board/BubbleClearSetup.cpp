@@ -13,13 +13,16 @@
 #include "cells/CellArt.h"
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
+#include "engine/anim/LayoutReader.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "level_ui/TargetLayer.h"
 #include "level_ui/WinLayer.h"
@@ -112,6 +115,13 @@ void BubbleClear::initMap() {
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
+    // The goal banner and the win dialog show a few seconds in and at the
+    // end: their pictures decode on workers now, not in the frame that
+    // opens them.
+    for (const char* layout : {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb"})
+        engine::LayoutReader::preloadPictures(layout);
+    if (engine::FileUtils::getInstance().isFileExist("BG/commonBg.png"))
+        engine::TextureCache::getInstance().addImageAsync("BG/commonBg.png", nullptr);
     // Falling cells, the launcher and the celebration burst here too: their
     // effects share draw calls, as on the cell layer.
     setBatchesEffects(true);

@@ -1,5 +1,6 @@
 #include "engine/anim/LayoutReader.h"
 
+#include <string>
 #include <unordered_map>
 
 #include <rapidjson/error/en.h>
@@ -9,6 +10,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -187,6 +189,44 @@ std::shared_ptr<const TimelineData> LayoutReader::readTimelineData(const std::st
 
 Timeline* LayoutReader::createTimeline(const std::string& path) {
     return Timeline::create(readTimelineData(path));
+}
+
+namespace {
+
+bool endsWith(const std::string& s, const char* tail) {
+    size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+void preloadPicturesOf(const json::Value& v, int depth) {
+    if (v.IsArray()) {
+        for (const auto& item : v.GetArray()) preloadPicturesOf(item, depth);
+        return;
+    }
+    if (!v.IsObject()) return;
+    for (const auto& m : v.GetObject()) {
+        if (m.value.IsString() && std::string(m.name.GetString()) == "file") {
+            std::string file = m.value.GetString();
+            if (endsWith(file, ".png") && !TextureCache::getInstance().getTextureForKey(file) &&
+                FileUtils::getInstance().isFileExist(file))
+                TextureCache::getInstance().addImageAsync(file, nullptr);
+            else if (endsWith(file, ".csb") && depth < kMaxNesting)
+                LayoutReader::preloadPictures(file);
+        } else {
+            preloadPicturesOf(m.value, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+void LayoutReader::preloadPictures(const std::string& path) {
+    std::string key;
+    auto text = readText(path, key);
+    if (!text) return;
+    rapidjson::Document doc;
+    if (!parseLayout(*text, path, doc)) return;
+    preloadPicturesOf(*json::member(doc, "root"), 0);
 }
 
 void LayoutReader::clearCache() {
