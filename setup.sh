@@ -18,6 +18,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf
   default-jdk-headless xvfb xauth valgrind
+  libsfml-dev
 )
 
 install_missing() {

@@ -167,7 +167,10 @@ BENCHMARK(BM_GoalFrameAtRest)->Arg(1)->Arg(280)->Iterations(200)->Unit(benchmark
 // --- bot games -----------------------------------------------------------------------
 
 struct GameFigures {
+    double setUp = 0;  // createScene and entering it
     double worstFrame = 0;
+    bool worstAfterWin = false;  // in the celebration or the win dialog
+    long worstAt = 0;
     long frames = 0;
     unsigned mostDrawCalls = 0;
     unsigned mostDrawCallsInPlay = 0;  // before the win's celebration and dialog
@@ -180,12 +183,19 @@ GameFigures playLevel(bot::LocalStage& stage, int level, uint32_t seed) {
     GameFigures f;
     double t0 = threadCpuSeconds();
     stage.enterLevel(level, seed);
-    f.worstFrame = threadCpuSeconds() - t0;
+    f.setUp = threadCpuSeconds() - t0;
     engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
     auto frame = [&] {
+        BubbleClear* before = runningBoard();
+        bool wonBefore = before && before->won;
         double s = threadCpuSeconds();
         stage.frame();
-        f.worstFrame = std::max(f.worstFrame, threadCpuSeconds() - s);
+        double spent = threadCpuSeconds() - s;
+        if (spent > f.worstFrame) {
+            f.worstFrame = spent;
+            f.worstAfterWin = wonBefore;
+            f.worstAt = f.frames;
+        }
         f.mostDrawCalls = std::max(f.mostDrawCalls, renderer->getDrawCallsLastFrame());
         BubbleClear* b = runningBoard();
         if (b && !b->won) f.mostDrawCallsInPlay = std::max(f.mostDrawCallsInPlay, renderer->getDrawCallsLastFrame());
@@ -206,8 +216,10 @@ GameFigures playLevel(bot::LocalStage& stage, int level, uint32_t seed) {
 void BM_GoalWorstFrameBotGames(benchmark::State& state) {
     engine::setLogCapture(false);
     int first = static_cast<int>(state.range(0)), last = static_cast<int>(state.range(1));
-    double worst = 0;
-    int worstLevel = 0, won = 0;
+    double worst = 0, worstSetUp = 0;
+    bool worstAfterWin = false;
+    long worstAt = 0;
+    int worstLevel = 0, worstSetUpLevel = 0, won = 0;
     long frames = 0;
     for (auto _ : state) {
         bot::LocalStage stage;
@@ -219,17 +231,29 @@ void BM_GoalWorstFrameBotGames(benchmark::State& state) {
             if (f.worstFrame > worst) {
                 worst = f.worstFrame;
                 worstLevel = level;
+                worstAfterWin = f.worstAfterWin;
+                worstAt = f.worstAt;
+            }
+            // The first level's set-up also makes what every level shares.
+            if (level != first && f.setUp > worstSetUp) {
+                worstSetUp = f.setUp;
+                worstSetUpLevel = level;
             }
         }
     }
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["worst_level"] = worstLevel;
+    state.counters["worst_frame_index"] = static_cast<double>(worstAt);
+    state.counters["worst_after_win"] = worstAfterWin;
+    state.counters["worst_setup_ms"] = worstSetUp * 1e3;
+    state.counters["worst_setup_level"] = worstSetUpLevel;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["won"] = won;
 }
 BENCHMARK(BM_GoalWorstFrameBotGames)
     ->ArgNames({"first", "last"})
     ->Args({1, 280})
+    ->Args({2, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
