@@ -61,6 +61,10 @@ case "${1:-build}" in
     ;;
   bench)
     build
+    # The SFML peer needs an X display; without one, a virtual one.
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+      exec xvfb-run -a -s "-screen 0 1024x1400x24" "$BUILD_DIR/bubble_bench" "${@:2}"
+    fi
     exec "$BUILD_DIR/bubble_bench" "${@:2}"
     ;;
   build)

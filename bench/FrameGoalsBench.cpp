@@ -254,6 +254,7 @@ BENCHMARK(BM_GoalWorstFrameBotGames)
     ->ArgNames({"first", "last"})
     ->Args({1, 280})
     ->Args({2, 2})
+    ->Args({1, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "app/LevelContent.h"
 #include "app/LoadingLayers.h"
 #include "board/BubbleNode.h"
 #include "board/LevelFiles.h"
@@ -115,13 +118,19 @@ void BubbleClear::initMap() {
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
-    // The goal banner and the win dialog show a few seconds in and at the
-    // end: their pictures decode on workers now, not in the frame that
-    // opens them.
-    for (const char* layout : {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb"})
+    // The goal banner, the birds and the win dialog with its task cards show
+    // a few seconds in and at the end: their pictures decode on workers now,
+    // not in the frame that first shows them.
+    for (const char* layout :
+         {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb", "CSBs/RenwuShengLi.csb"})
         engine::LayoutReader::preloadPictures(layout);
-    if (engine::FileUtils::getInstance().isFileExist("BG/commonBg.png"))
-        engine::TextureCache::getInstance().addImageAsync("BG/commonBg.png", nullptr);
+    // The dialog background and the task card's button are made in code.
+    std::vector<std::string> pictures = {"BG/commonBg.png", "CSBs/Renwu/Go.png"};
+    for (const char* skeleton : LevelContent::kSkeletonNames) pictures.push_back(std::string(skeleton) + ".png");
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    for (const std::string& picture : pictures)
+        if (!textures.getTextureForKey(picture) && engine::FileUtils::getInstance().isFileExist(picture))
+            textures.addImageAsync(picture, nullptr);
     // Falling cells, the launcher and the celebration burst here too: their
     // effects share draw calls, as on the cell layer.
     setBatchesEffects(true);

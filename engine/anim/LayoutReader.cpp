@@ -198,6 +198,29 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+void preloadPicture(const std::string& file) {
+    TextureCache& textures = TextureCache::getInstance();
+    if (!textures.getTextureForKey(file) && FileUtils::getInstance().isFileExist(file))
+        textures.addImageAsync(file, nullptr);
+}
+
+// The pages of a bitmap font, named in its "page" lines beside the font.
+void preloadFontPages(const std::string& fnt) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(fnt);
+    if (full.empty()) return;
+    auto text = FileUtils::readWholeFile(full);
+    if (!text) return;
+    std::string dir = fnt.substr(0, fnt.find_last_of('/') + 1);
+    for (size_t at = text->find("page "); at != std::string::npos; at = text->find("page ", at + 5)) {
+        size_t open = text->find("file=\"", at);
+        size_t lineEnd = text->find('\n', at);
+        if (open == std::string::npos || open > lineEnd) continue;
+        size_t close = text->find('"', open + 6);
+        if (close == std::string::npos) break;
+        preloadPicture(dir + text->substr(open + 6, close - open - 6));
+    }
+}
+
 void preloadPicturesOf(const json::Value& v, int depth) {
     if (v.IsArray()) {
         for (const auto& item : v.GetArray()) preloadPicturesOf(item, depth);
@@ -205,13 +228,11 @@ void preloadPicturesOf(const json::Value& v, int depth) {
     }
     if (!v.IsObject()) return;
     for (const auto& m : v.GetObject()) {
-        if (m.value.IsString() && std::string(m.name.GetString()) == "file") {
+        if (m.value.IsString()) {
             std::string file = m.value.GetString();
-            if (endsWith(file, ".png") && !TextureCache::getInstance().getTextureForKey(file) &&
-                FileUtils::getInstance().isFileExist(file))
-                TextureCache::getInstance().addImageAsync(file, nullptr);
-            else if (endsWith(file, ".csb") && depth < kMaxNesting)
-                LayoutReader::preloadPictures(file);
+            if (endsWith(file, ".png")) preloadPicture(file);
+            else if (endsWith(file, ".fnt")) preloadFontPages(file);
+            else if (endsWith(file, ".csb") && depth < kMaxNesting) LayoutReader::preloadPictures(file);
         } else {
             preloadPicturesOf(m.value, depth + 1);
         }
