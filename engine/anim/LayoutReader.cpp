@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <rapidjson/error/en.h>
 
@@ -242,6 +243,10 @@ void preloadPicturesOf(const json::Value& v, int depth) {
 }  // namespace
 
 void LayoutReader::preloadPictures(const std::string& path) {
+    // Once per layout: its pictures stay in the texture cache afterwards
+    // (one dropped meanwhile is decoded again when it is shown).
+    static std::unordered_set<std::string> done;
+    if (!done.insert(path).second) return;
     std::string key;
     auto text = readText(path, key);
     if (!text) return;
