@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "app/LevelContent.h"
 #include "app/LoadingScene.h"
 #include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
+#include "cells/PopCell.h"
 #include "cells/AnimationPool.h"
 #include "engine/anim/ArmatureCache.h"
 #include "engine/base/Log.h"
@@ -163,6 +166,28 @@ void BM_GoalFrameAtRest(benchmark::State& state) {
 BENCHMARK(BM_GoalFrameAtRest)->Arg(1)->Arg(280)->Unit(benchmark::kMicrosecond);
 // A fixed count for callgrind: the instructions it reports / 200 is one frame.
 BENCHMARK(BM_GoalFrameAtRest)->Arg(1)->Arg(280)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// --- the aim preview on a shipped board ----------------------------------------
+
+/// One aiming preview (the line and both markers) on level 1's six rows and
+/// on level 280's board, for a steep aim with one bounce.
+void BM_GoalAimPreviewShippedLevel(benchmark::State& state) {
+    engine::setLogCapture(false);
+    bot::LocalStage stage;
+    loadShippedContent();
+    stage.enterLevel(static_cast<int>(state.range(0)), 1);
+    BubbleClear* board = untilReady(stage);
+    if (!board || !board->currentBubble) {
+        state.SkipWithError("the board never became ready");
+        return;
+    }
+    engine::Vec2 ball = board->currentBubble->getPosition();
+    engine::Vec2 touch{ball.x + 300 * std::sin(0.35f), ball.y + 300 * std::cos(0.35f)};
+    for (auto _ : state) benchmark::DoNotOptimize(board->getTheShootDirection(touch, ball));
+    state.counters["level"] = static_cast<double>(state.range(0));
+    state.counters["rows"] = board->cellLayer ? board->cellLayer->lowestOccupiedRow() + 1 : 0;
+}
+BENCHMARK(BM_GoalAimPreviewShippedLevel)->Arg(1)->Arg(280)->Unit(benchmark::kMicrosecond);
 
 // --- bot games -----------------------------------------------------------------------
 
