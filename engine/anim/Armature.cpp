@@ -111,4 +111,3 @@ void Armature::draw(Renderer& renderer, const Mat4& transform) {
 }
 
 }  // namespace engine
-

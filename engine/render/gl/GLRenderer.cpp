@@ -471,4 +471,3 @@ std::vector<uint8_t> GLRenderer::readPixels() const {
 }
 
 }  // namespace engine
-
