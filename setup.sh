@@ -22,6 +22,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-freefont-ttf
   default-jdk-headless xvfb xauth valgrind
   clang libclang-rt-14-dev
+  libsfml-dev
 )
 
 install_missing() {
@@ -64,6 +65,10 @@ case "${1:-build}" in
     ;;
   bench)
     build
+    # The SFML peer needs an X display; without one, a virtual one.
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+      exec xvfb-run -a -s "-screen 0 1024x1400x24" "$BUILD_DIR/bubble_bench" "${@:2}"
+    fi
     exec "$BUILD_DIR/bubble_bench" "${@:2}"
     ;;
   build)

@@ -40,6 +40,8 @@ struct AimGrid {
     char kind[GridGeometry::kRows][GridGeometry::kCols] = {};
     engine::Vec2 position[GridGeometry::kRows][GridGeometry::kCols] = {};
     int lastRow = -1;  // lowest row that holds a cell; -1 when empty
+    /// Rows from here on are empty: a refill clears only the rows above it.
+    int filledRows = GridGeometry::kRows;
     float layerY = 0;  // the cell layer's y offset
 };
 

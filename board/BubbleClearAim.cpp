@@ -18,11 +18,13 @@ constexpr float kLauncherY = 270.f;
 bool BubbleClear::getTheShootAngle(engine::Vec2 touch, engine::Vec2 ball) const { return aimAccepted(touch, ball); }
 
 void BubbleClear::fillAimGrid(AimGrid& out) const {
-    out.lastRow = -1;
+    // Only the rows that hold cells now, or held them at the last fill, are
+    // touched: every row below both is already empty in `out`.
+    int last = cellLayer ? cellLayer->lowestOccupiedRow() : -1;
     out.layerY = cellLayer ? cellLayer->getPositionY() : 0.f;
-    for (int r = 0; r < BubbleNode::kRows; ++r) {
+    for (int r = 0; r <= last; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
-            PopCell* cell = cellLayer ? cellLayer->grid[r][c] : nullptr;
+            PopCell* cell = cellLayer->grid[r][c];
             if (!cell) {
                 out.kind[r][c] = '\0';
                 continue;
@@ -31,9 +33,12 @@ void BubbleClear::fillAimGrid(AimGrid& out) const {
             engine::Vec2 p = cell->getPosition();
             p.y += out.layerY;
             out.position[r][c] = p;
-            out.lastRow = r;
         }
     }
+    for (int r = last + 1; r < out.filledRows; ++r)
+        for (char& k : out.kind[r]) k = '\0';
+    out.lastRow = last;
+    out.filledRows = last + 1;
 }
 
 engine::Vec2 BubbleClear::getMarkPoint(engine::Vec2 touch, engine::Vec2 ball, bool forShot) {

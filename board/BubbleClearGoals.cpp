@@ -11,9 +11,11 @@
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/DrawNode.h"
 #include "level_ui/StepLayer.h"
@@ -96,6 +98,11 @@ void BubbleClear::recountBirds(bool clearMarks) {
 // Both wins end alike: the board's last bursts run, play stops, an open
 // settings dialog closes, and the celebration follows 2 s later.
 void BubbleClear::startWin(TimedCalls* bursts) {
+    // The celebration's sky pictures are large: decoded on a worker now,
+    // they are in the texture cache when winAction shows them.
+    for (const char* picture : {"BG/WinSky.png", "BG/winBgcloud.png"})
+        if (engine::FileUtils::getInstance().isFileExist(picture))
+            engine::TextureCache::getInstance().addImageAsync(picture, nullptr);
     if (!bursts->empty()) runAction(bursts);
     won = true;
     inputEnabled = false;

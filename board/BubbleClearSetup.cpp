@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "app/LevelContent.h"
 #include "app/LoadingLayers.h"
 #include "board/BubbleNode.h"
 #include "board/LevelFiles.h"
@@ -13,13 +16,16 @@
 #include "cells/CellArt.h"
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
+#include "engine/anim/LayoutReader.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "level_ui/TargetLayer.h"
 #include "level_ui/WinLayer.h"
@@ -112,6 +118,22 @@ void BubbleClear::initMap() {
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
+    // The goal banner, the birds and the win dialog with its task cards show
+    // a few seconds in and at the end: their pictures decode on workers now,
+    // not in the frame that first shows them.
+    for (const char* layout :
+         {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb", "CSBs/RenwuShengLi.csb"})
+        engine::LayoutReader::preloadPictures(layout);
+    // The dialog background and the task card's button are made in code.
+    std::vector<std::string> pictures = {"BG/commonBg.png", "CSBs/Renwu/Go.png"};
+    for (const char* skeleton : LevelContent::kSkeletonNames) pictures.push_back(std::string(skeleton) + ".png");
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    for (const std::string& picture : pictures)
+        if (!textures.getTextureForKey(picture) && engine::FileUtils::getInstance().isFileExist(picture))
+            textures.addImageAsync(picture, nullptr);
+    // Falling cells, the launcher and the celebration burst here too: their
+    // effects share draw calls, as on the cell layer.
+    setBatchesEffects(true);
     cellLayer = BubbleNode::createWithLevel(levelNumber);
     cellLayer->setPosition({0, 0});
     if (engine::Layer* host = AnimationPool::getInstance()->host) host->addChild(cellLayer, 9999);

@@ -30,6 +30,9 @@ int BubbleNode::lowestOccupiedRow() const {
 }
 
 bool BubbleNode::initWithLevel(int level) {
+    // Bursts and sparks of many cells at once: their light goes out in a few
+    // draw calls over the cells instead of two per cell.
+    setBatchesEffects(true);
     for (auto& row : grid)
         for (PopCell*& cell : row) cell = nullptr;
     for (auto& row : specialLists)

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Armature::Armature() : animation_(*this) {}
+Armature::Armature() : animation_(*this) { setDrawnAsEffect(true); }
 
 Armature::~Armature() = default;
 
@@ -75,8 +75,10 @@ BonePose Armature::getBonePose(const std::string& bone) const {
 
 void Armature::draw(Renderer& renderer, const Mat4& transform) {
     const size_t count = data_->bones.size();
-    std::vector<Mat4> world(count);
-    std::vector<BonePose> poses(count);
+    std::vector<Mat4>& world = worldScratch_;
+    std::vector<BonePose>& poses = poseScratch_;
+    world.resize(count);
+    poses.resize(count);
     // Bone space has its origin at the anchor point.
     Vec2 anchor = getAnchorPointInPoints();
     Mat4 base = transform * Mat4::translation(anchor.x, anchor.y);

@@ -49,6 +49,9 @@ private:
     ArmatureAnimation animation_;
     std::vector<RefPtr<Sprite>> sprites_;  // per bone; drawn by us, not children
     std::vector<int> shownDisplay_;        // per bone: display the sprite holds
+    // Per bone, reused by every draw so that drawing allocates nothing.
+    std::vector<Mat4> worldScratch_;
+    std::vector<BonePose> poseScratch_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/anim/LayoutReader.h"
 
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <rapidjson/error/en.h>
 
@@ -9,6 +11,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -187,6 +190,69 @@ std::shared_ptr<const TimelineData> LayoutReader::readTimelineData(const std::st
 
 Timeline* LayoutReader::createTimeline(const std::string& path) {
     return Timeline::create(readTimelineData(path));
+}
+
+namespace {
+
+bool endsWith(const std::string& s, const char* tail) {
+    size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+void preloadPicture(const std::string& file) {
+    TextureCache& textures = TextureCache::getInstance();
+    if (!textures.getTextureForKey(file) && FileUtils::getInstance().isFileExist(file))
+        textures.addImageAsync(file, nullptr);
+}
+
+// The pages of a bitmap font, named in its "page" lines beside the font.
+void preloadFontPages(const std::string& fnt) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(fnt);
+    if (full.empty()) return;
+    auto text = FileUtils::readWholeFile(full);
+    if (!text) return;
+    std::string dir = fnt.substr(0, fnt.find_last_of('/') + 1);
+    for (size_t at = text->find("page "); at != std::string::npos; at = text->find("page ", at + 5)) {
+        size_t open = text->find("file=\"", at);
+        size_t lineEnd = text->find('\n', at);
+        if (open == std::string::npos || open > lineEnd) continue;
+        size_t close = text->find('"', open + 6);
+        if (close == std::string::npos) break;
+        preloadPicture(dir + text->substr(open + 6, close - open - 6));
+    }
+}
+
+void preloadPicturesOf(const json::Value& v, int depth) {
+    if (v.IsArray()) {
+        for (const auto& item : v.GetArray()) preloadPicturesOf(item, depth);
+        return;
+    }
+    if (!v.IsObject()) return;
+    for (const auto& m : v.GetObject()) {
+        if (m.value.IsString()) {
+            std::string file = m.value.GetString();
+            if (endsWith(file, ".png")) preloadPicture(file);
+            else if (endsWith(file, ".fnt")) preloadFontPages(file);
+            else if (endsWith(file, ".csb") && depth < kMaxNesting) LayoutReader::preloadPictures(file);
+        } else {
+            preloadPicturesOf(m.value, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+void LayoutReader::preloadPictures(const std::string& path) {
+    // Once per layout: its pictures stay in the texture cache afterwards
+    // (one dropped meanwhile is decoded again when it is shown).
+    static std::unordered_set<std::string> done;
+    if (!done.insert(path).second) return;
+    std::string key;
+    auto text = readText(path, key);
+    if (!text) return;
+    rapidjson::Document doc;
+    if (!parseLayout(*text, path, doc)) return;
+    preloadPicturesOf(*json::member(doc, "root"), 0);
 }
 
 void LayoutReader::clearCache() {

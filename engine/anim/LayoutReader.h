@@ -28,6 +28,10 @@ public:
 
     /// The parsed timeline of a file, shared by every timeline made from it.
     static std::shared_ptr<const TimelineData> readTimelineData(const std::string& path);
+    /// Starts decoding, on the texture cache's workers, every picture file
+    /// the layout (and the layouts it nests) shows, so that making it later
+    /// finds them in the cache instead of decoding them in that frame.
+    static void preloadPictures(const std::string& path);
     /// Forgets the files read so far (they are read again on next use).
     static void clearCache();
 };

@@ -108,6 +108,8 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& pa
     return config;
 }
 
+ParticleSystem::ParticleSystem() { setDrawnAsEffect(true); }
+
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistPath) {

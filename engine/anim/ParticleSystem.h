@@ -85,7 +85,7 @@ private:
         float size = 0, deltaSize = 0, spin = 0, deltaSpin = 0;
         float timeLeft = 0;
     };
-    ParticleSystem() = default;
+    ParticleSystem();
     void emit();
 
     std::shared_ptr<const ParticleConfig> config_;

@@ -199,7 +199,9 @@ void SkeletonAnimation::applyEntry(const Entry& entry, Pose& pose) const {
 }
 
 void SkeletonAnimation::applyPose() {
-    Pose pose;
+    // The scratch poses keep their storage from frame to frame: a pose
+    // applied every frame allocates nothing.
+    Pose& pose = poseScratch_;
     pose.bones.resize(data_->bones.size());
     for (size_t i = 0; i < pose.bones.size(); ++i) pose.bones[i] = data_->bones[i].setup;
     pose.attachments.resize(data_->slots.size());
@@ -218,7 +220,10 @@ void SkeletonAnimation::applyPose() {
         // Mixing: the pose with the old animation and the pose with the new
         // one, blended linearly by how far the mix has got.
         float alpha = std::min(1.0f, cur->mixTime / cur->mixDuration);
-        Pose a = pose, b = pose;
+        Pose& a = mixScratch_[0];
+        Pose& b = mixScratch_[1];
+        a = pose;
+        b = pose;
         applyEntry(*cur->from, a);
         applyEntry(*cur, b);
         for (size_t i = 0; i < pose.bones.size(); ++i) {
@@ -234,9 +239,9 @@ void SkeletonAnimation::applyPose() {
             pose.attachments[i] = alpha < 0.5f ? a.attachments[i] : b.attachments[i];
         }
     }
-    bones_ = std::move(pose.bones);
-    attachments_ = std::move(pose.attachments);
-    colors_ = std::move(pose.colors);
+    bones_.swap(pose.bones);
+    attachments_.swap(pose.attachments);
+    colors_.swap(pose.colors);
 }
 
 void SkeletonAnimation::onEnter() {
@@ -298,7 +303,8 @@ Sprite* SkeletonAnimation::spriteFor(const std::string& attachment) {
 
 void SkeletonAnimation::draw(Renderer& renderer, const Mat4& transform) {
     const size_t count = data_->bones.size();
-    std::vector<Mat4> world(count);
+    std::vector<Mat4>& world = worldScratch_;
+    world.resize(count);
     Mat4 base = transform * Mat4::scale(scale_, scale_);
     for (size_t i = 0; i < count; ++i) {
         const SkeletonBonePose& p = bones_[i];

@@ -110,6 +110,8 @@ private:
     std::unordered_map<std::string, RefPtr<Sprite>> sprites_;
     CompleteListener onComplete_;
     EventListener onEvent_;
+    std::vector<Mat4> worldScratch_;  // per bone, reused by every draw
+    Pose poseScratch_, mixScratch_[2];
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/base/Types.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <cmath>
 
 namespace engine {
@@ -99,9 +102,17 @@ Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
 namespace {
 // The matrices of a flat scene only scale, rotate about z and translate in
 // x and y; most products are of two such, which need six terms, not sixty-four.
+// Tested on the bits, without a branch per term: zero is all bits clear
+// but the sign's, one is 0x3f800000.
 bool isFlat(const float* m) {
-    return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 &&
-           m[11] == 0 && m[14] == 0 && m[15] == 1;
+    auto bits = [m](int i) {
+        uint32_t b;
+        std::memcpy(&b, m + i, sizeof b);
+        return b;
+    };
+    uint32_t zeros = (bits(2) | bits(3) | bits(6) | bits(7) | bits(8) | bits(9) | bits(11) | bits(14)) & 0x7fffffffu;
+    uint32_t ones = (bits(10) ^ 0x3f800000u) | (bits(15) ^ 0x3f800000u);
+    return (zeros | ones) == 0;
 }
 }  // namespace
 

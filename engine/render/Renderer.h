@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/Types.h"
 
@@ -58,8 +59,40 @@ public:
 
     /// View-projection of the camera now drawing (the Director sets it once
     /// per camera); pending draws are flushed with the previous one first.
-    void setViewProjection(const Mat4& vp) { flush(); viewProjection_ = vp; }
+    void setViewProjection(const Mat4& vp) {
+        flush();
+        if (!hasView_ || std::memcmp(&vp, &viewProjection_, sizeof(Mat4)) != 0) ++viewStamp_;
+        viewProjection_ = vp;
+        hasView_ = true;
+    }
     const Mat4& getViewProjection() const { return viewProjection_; }
+    /// Changes whenever the view-projection does (draws keep what they
+    /// worked out for one view).
+    uint32_t getViewStamp() const { return viewStamp_; }
+
+    /// True when the four world-space corners lie wholly on the outer side
+    /// of one edge of the view (the current view-projection's clip volume),
+    /// so nothing of the quad can show. A corner behind a perspective
+    /// camera's eye keeps the quad, and so does every quad while no view
+    /// has been set (a visit by hand, as tests do).
+    bool isQuadOffScreen(const Vertex quad[4]) const {
+        if (!hasView_) return false;
+        const float* m = viewProjection_.m;
+        unsigned outside = 0x3f;  // one bit per clip plane that holds every corner outside
+        for (int i = 0; i < 4; ++i) {
+            const Vertex& v = quad[i];
+            float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+            float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+            float z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+            float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+            if (w <= 0) return false;
+            unsigned out = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
+                           (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
+            outside &= out;
+            if (!outside) return false;
+        }
+        return true;
+    }
 
     /// Queues triangles. texture may be nullptr (plain colour); state may be
     /// nullptr (the standard program). Indices refer to vertices of this call.
@@ -86,6 +119,16 @@ public:
     virtual void useStencil(bool inverted) {}
     virtual void endStencil() {}
 
+    /// Between these, draws wait and go out at the outermost end, grouped
+    /// by texture, program state and blend mode (Node::setBatchesEffects).
+    /// Draws while a stencil is written or a deeper clip is on are never
+    /// held back, so nothing escapes its clip.
+    virtual void beginEffectBatch() {}
+    virtual void endEffectBatch() {}
+    /// Whether the draws now made belong to an effect (Node::setDrawnAsEffect).
+    void setDrawingEffect(bool on) { drawingEffect_ = on; }
+    bool isDrawingEffect() const { return drawingEffect_; }
+
     /// Draw calls sent to the GPU during the last complete frame.
     uint32_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     /// Draw calls so far in the frame being drawn.
@@ -100,6 +143,9 @@ public:
 
 protected:
     Mat4 viewProjection_;
+    bool hasView_ = false;
+    uint32_t viewStamp_ = 1;
+    bool drawingEffect_ = false;
     uint32_t drawCalls_ = 0;
     uint32_t drawCallsLastFrame_ = 0;
     float time_ = 0;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/render/PngImage.h"
+
 namespace engine {
 
 namespace {
@@ -15,13 +17,7 @@ void Texture2D::setHandleDeleter(HandleDeleter deleter, unsigned context) {
 }
 
 Texture2D* Texture2D::createWithStraightRGBA(int width, int height, std::vector<uint8_t> rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
-        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
-        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
-    }
+    premultiplyAlpha(rgba.data(), rgba.size() / 4);
     return createWithPremultipliedRGBA(width, height, std::move(rgba));
 }
 

@@ -20,8 +20,9 @@ namespace engine {
 namespace {
 constexpr const char* kAsyncTimerKey = "engine.TextureCache.async";
 
-// Reads and decodes through the content roots; FileUtils only reads files,
-// so this is safe off the main thread while nobody changes the roots.
+// Reads, decodes and premultiplies through the content roots; FileUtils
+// only reads files, so this is safe off the main thread while nobody changes
+// the roots. An async load thus leaves the main thread nothing per pixel.
 bool loadImage(const std::string& path, PngImage& image, std::string& error) {
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     if (full.empty()) {
@@ -33,7 +34,9 @@ bool loadImage(const std::string& path, PngImage& image, std::string& error) {
         error = "cannot read " + full;
         return false;
     }
-    return decodePng(*bytes, image, error);
+    if (!decodePng(*bytes, image, error)) return false;
+    premultiplyAlpha(image.rgba.data(), image.rgba.size() / 4);
+    return true;
 }
 }  // namespace
 
@@ -118,7 +121,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         logWarning("TextureCache: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithStraightRGBA(image.width, image.height, std::move(image.rgba));
+    Texture2D* texture = Texture2D::createWithPremultipliedRGBA(image.width, image.height, std::move(image.rgba));
     if (!texture) return nullptr;
     texture->setPath(path);
     impl_->textures[path] = texture;
@@ -175,7 +178,7 @@ void TextureCache::deliver(uint64_t frame) {
         }
         Texture2D* texture = getTextureForKey(job->path);
         if (!texture && job->ok) {
-            texture = Texture2D::createWithStraightRGBA(job->image.width, job->image.height, std::move(job->image.rgba));
+            texture = Texture2D::createWithPremultipliedRGBA(job->image.width, job->image.height, std::move(job->image.rgba));
             if (texture) {
                 texture->setPath(job->path);
                 impl_->textures[job->path] = texture;

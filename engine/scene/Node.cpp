@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -23,6 +25,15 @@ void forEachChildSafely(const std::vector<Node*>& children, Fn&& fn) {
     if (children.empty()) return;
     std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
     for (auto& child : snapshot) fn(child.get());
+}
+
+// The snapshots of every visit in progress, one after the other: a visit
+// pushes its children, walks them by index (a nested visit may grow the
+// stack and move it) and pops them again. Its capacity stays, so visits
+// allocate only while the scene grows past its largest size yet.
+std::vector<RefPtr<Node>>& visitStack() {
+    static std::vector<RefPtr<Node>>* stack = new std::vector<RefPtr<Node>>();  // lives for the process
+    return *stack;
 }
 }  // namespace
 
@@ -163,11 +174,24 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry -----------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
 
-Mat4 Node::getNodeToParentTransform() const {
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return localTransform_;
+    transformDirty_ = false;
+    Mat4& m = localTransform_;
+    m = Mat4{};
     Vec2 ap = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += ap;
@@ -179,7 +203,6 @@ Mat4 Node::getNodeToParentTransform() const {
             c = std::cos(rad);
             s = std::sin(rad);
         }
-        Mat4 m;
         m.m[0] = c * scaleX_;
         m.m[1] = s * scaleX_;
         m.m[4] = -s * scaleY_;
@@ -188,9 +211,10 @@ Mat4 Node::getNodeToParentTransform() const {
         m.m[13] = pos.y - (m.m[1] * ap.x + m.m[5] * ap.y);
         return m;
     }
-    return Mat4::translation(pos.x, pos.y, positionZ_) * Mat4::rotationX(-degreesToRadians(rotationX_)) *
-           Mat4::rotationZ(-degreesToRadians(rotation_)) * Mat4::scale(scaleX_, scaleY_) *
-           Mat4::translation(-ap.x, -ap.y);
+    m = Mat4::translation(pos.x, pos.y, positionZ_) * Mat4::rotationX(-degreesToRadians(rotationX_)) *
+        Mat4::rotationZ(-degreesToRadians(rotation_)) * Mat4::scale(scaleX_, scaleY_) *
+        Mat4::translation(-ap.x, -ap.y);
+    return m;
 }
 
 Mat4 Node::getNodeToWorldTransform() const {
@@ -342,22 +366,53 @@ int Node::getNumberOfRunningActions() const {
 
 // --- drawing ------------------------------------------------------------------------
 
+const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
+    static uint32_t stamps = 0;
+    if (visitWorldValid_ && !transformDirty_) {
+        // Handed the parent's own cached transform: its stamp says whether
+        // it moved. Any other matrix (the camera's, a clip's) is compared.
+        if (parent_ && &parentTransform == &parent_->visitWorld_) {
+            if (parentStampSeen_ == parent_->visitStamp_) return visitWorld_;
+        } else if (std::memcmp(&visitParent_, &parentTransform, sizeof(Mat4)) == 0) {
+            return visitWorld_;
+        }
+    }
+    visitParent_ = parentTransform;
+    parentStampSeen_ = parent_ ? parent_->visitStamp_ : 0;
+    visitWorld_ = parentTransform * getNodeToParentTransform();
+    visitWorldValid_ = true;
+    if (++stamps == 0) ++stamps;  // 0 means "unknown"
+    visitStamp_ = stamps;
+    return visitWorld_;
+}
+
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) {
     if (!visible_) return;
-    Mat4 transform = parentTransform * getNodeToParentTransform();
+    // Stays put while the children are visited: only this node's own next
+    // visit recomputes it.
+    const Mat4& transform = worldTransformFor(parentTransform);
     const std::vector<Node*>& children = getChildren();
+    const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
+    if (effectStarts) renderer.setDrawingEffect(true);
     if (children.empty()) {
         if (cameraMask_ & cameraFlag) draw(renderer, transform);
+        if (effectStarts) renderer.setDrawingEffect(false);
         return;
     }
+    if (batchesEffects_) renderer.beginEffectBatch();
     // Drawing never changes the tree, but a child's draw may (a label that
     // lays itself out, say); the snapshot keeps the walk safe either way.
-    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
-    size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i)
-        snapshot[i]->visit(renderer, transform, cameraFlag);
+    std::vector<RefPtr<Node>>& stack = visitStack();
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    size_t i = first;
+    for (; i < end && stack[i]->localZOrder_ < 0; ++i) stack[i]->visit(renderer, transform, cameraFlag);
     if (cameraMask_ & cameraFlag) draw(renderer, transform);
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, transform, cameraFlag);
+    for (; i < end; ++i) stack[i]->visit(renderer, transform, cameraFlag);
+    stack.resize(first);
+    if (batchesEffects_) renderer.endEffectBatch();
+    if (effectStarts) renderer.setDrawingEffect(false);
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ constexpr uint16_t kCameraFlagDefault = 1;
 /// A node of the scene graph. A parent owns its children (one reference each);
 /// removing a child stops its actions and timers. Children with equal z-order
 /// keep the order in which they were added. Changing the children while they
-/// are visited is safe: the visit walks a snapshot.
+/// are visited is safe: the visit walks a snapshot (kept in one stack that
+/// every visit shares, so a frame at rest allocates nothing).
 class Node : public Ref {
 public:
     static Node* create();
@@ -73,36 +74,37 @@ public:
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionZ(float z) { positionZ_ = z; }
+    void setPositionZ(float z) { positionZ_ = z; transformDirty_ = true; }
     float getPositionZ() const { return positionZ_; }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
     /// Layers and scenes place their origin, not their anchor, at the position.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    virtual void setScaleX(float s) { scaleX_ = s; }
-    virtual void setScaleY(float s) { scaleY_ = s; }
+    virtual void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
+    virtual void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
     /// The uniform scale; scale x when the two differ.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     /// Clockwise degrees about the z axis.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
     float getRotation() const { return rotation_; }
     /// Degrees about the x axis; positive tilts the top away from the viewer.
     /// Drawn in perspective by a perspective camera.
-    void setRotationX(float degrees) { rotationX_ = degrees; }
+    void setRotationX(float degrees) { rotationX_ = degrees; transformDirty_ = true; }
     float getRotationX() const { return rotationX_; }
     /// The node's rectangle in its parent's space (axis-aligned bound).
     Rect getBoundingBox() const;
 
-    /// Transform from this node's space to its parent's.
-    Mat4 getNodeToParentTransform() const;
+    /// Transform from this node's space to its parent's (kept until the
+    /// position, anchor, size, scale or rotation changes).
+    const Mat4& getNodeToParentTransform() const;
     /// Transform from this node's space to world (scene) space.
     Mat4 getNodeToWorldTransform() const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -170,6 +172,21 @@ public:
     /// Draws this node and its subtree; transform maps node space to world.
     virtual void visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag);
     virtual void draw(Renderer& renderer, const Mat4& transform) {}
+    /// The subtree's draws are held back and sent at the end of its visit,
+    /// grouped by texture, program and blend mode. A draw moves back to an
+    /// earlier group only past draws it does not overlap (or past effects,
+    /// when it is one itself), so a busy board of bursts and score labels
+    /// costs a few draw calls instead of two per cell. Clipped content is
+    /// never held.
+    void setBatchesEffects(bool on) { batchesEffects_ = on; }
+    bool isBatchingEffects() const { return batchesEffects_; }
+    /// Marks this node's subtree as an effect (particles, animations, text
+    /// that pops up): inside an effect batch, effects may change order among
+    /// themselves to share draw calls; against everything else the order
+    /// stays as drawn wherever they overlap. Particles, armatures and labels
+    /// are effects unless told otherwise.
+    void setDrawnAsEffect(bool on) { drawnAsEffect_ = on; }
+    bool isDrawnAsEffect() const { return drawnAsEffect_; }
 
     /// Free-form per-node value for the game (like a user tag).
     void setUserData(void* data) { userData_ = data; }
@@ -177,11 +194,17 @@ public:
 
 protected:
     virtual void onChildrenChanged() {}
+    /// Non-zero when transform is this node's own world transform as its
+    /// visit last computed it; the number changes whenever that transform
+    /// does, so a draw can tell "same as last frame" without comparing.
+    uint32_t worldStampOf(const Mat4& transform) const { return &transform == &visitWorld_ ? visitStamp_ : 0; }
     void sortChildrenIfNeeded() const;
 
 private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
+    /// parent * local, recomputed only when either changed since last time.
+    const Mat4& worldTransformFor(const Mat4& parentTransform);
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -207,7 +230,17 @@ private:
     uint16_t cameraMask_ = kCameraFlagDefault;
 
     bool running_ = false;
+    bool batchesEffects_ = false;
+    bool drawnAsEffect_ = false;
     void* userData_ = nullptr;
+
+    mutable bool transformDirty_ = true;
+    mutable Mat4 localTransform_;
+    // The last parent transform seen by a visit and the product with it; a
+    // node at rest under a parent at rest multiplies nothing.
+    Mat4 visitParent_, visitWorld_;
+    bool visitWorldValid_ = false;
+    uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
 };
 
 }  // namespace engine

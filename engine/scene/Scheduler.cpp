@@ -20,7 +20,7 @@ void Scheduler::schedule(const void* target, Node* node, Callback callback, floa
         if (!t->removed && t->target == target && t->key == key) {
             // Re-scheduling keeps the timer's place in the order and starts its
             // timing afresh.
-            t->callback = std::move(callback);
+            t->callback = std::make_shared<const Callback>(std::move(callback));
             t->interval = std::max(0.0f, interval);
             t->repeat = repeat;
             t->delay = std::max(0.0f, delay);
@@ -34,7 +34,7 @@ void Scheduler::schedule(const void* target, Node* node, Callback callback, floa
     t->target = target;
     t->node = node;
     t->key = key;
-    t->callback = std::move(callback);
+    t->callback = std::make_shared<const Callback>(std::move(callback));
     t->interval = std::max(0.0f, interval);
     t->delay = std::max(0.0f, delay);
     t->repeat = repeat;
@@ -93,8 +93,8 @@ void Scheduler::update(float dt) {
             if (t->elapsed + kTimeEpsilon >= t->delay) {
                 ++t->fired;
                 if (t->fired >= total) t->removed = true;
-                Callback cb = t->callback;  // the callback may re-schedule this timer
-                cb(dt);
+                std::shared_ptr<const Callback> cb = t->callback;  // the callback may re-schedule this timer
+                (*cb)(dt);
             }
             continue;
         }
@@ -106,9 +106,9 @@ void Scheduler::update(float dt) {
             if (t->elapsed + kTimeEpsilon < due) break;
             ++t->fired;
             if (t->fired >= total) t->removed = true;
-            Callback cb = t->callback;
+            std::shared_ptr<const Callback> cb = t->callback;
             const uint64_t generation = t->addedInFrame;
-            cb(static_cast<float>(t->interval));
+            (*cb)(static_cast<float>(t->interval));
             // Re-scheduled from inside its own callback: its timing restarted.
             if (t->addedInFrame != generation) break;
         }

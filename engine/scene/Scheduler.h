@@ -43,7 +43,9 @@ private:
         const void* target;
         Node* node;  // target as a node, when it is one (paused while not running)
         std::string key;
-        Callback callback;
+        // Shared, so a fire holds it by a reference count instead of a copy
+        // (a copy of a large lambda allocates, every frame).
+        std::shared_ptr<const Callback> callback;
         double interval;
         double delay;
         unsigned repeat;

@@ -81,8 +81,8 @@ void DrawNode::draw(Renderer& renderer, const Mat4& transform) {
     for (size_t start = 0; start < indices_.size(); start += kChunk) {
         size_t end = std::min(indices_.size(), start + kChunk);
         scratch_.clear();
-        std::vector<uint16_t> local;
-        local.reserve(end - start);
+        std::vector<uint16_t>& local = scratchIndices_;
+        local.clear();
         for (size_t i = start; i < end; ++i) {
             const LocalVertex& lv = vertices_[indices_[i]];
             Vec3 p = transform.transformPoint(Vec3(lv.p.x, lv.p.y, 0));

@@ -38,6 +38,7 @@ private:
     std::vector<LocalVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Vertex> scratch_;
+    std::vector<uint16_t> scratchIndices_;  // kept between frames: a draw allocates nothing
     BlendMode blend_ = BlendMode::Alpha;
     void addTriangle(Vec2 a, Vec2 b, Vec2 c, const Color4F& color);
     void addQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Color4F& color);

@@ -37,6 +37,7 @@ public:
                                        const Size& dimensions = {},
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
+    Label() { setDrawnAsEffect(true); }
     ~Label() override;
 
     void setString(const std::string& text);

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -79,6 +80,7 @@ void Sprite::assignTexture(Texture2D* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
+    quadDirty_ = true;
 }
 
 void Sprite::setTexture(const std::string& file) {
@@ -97,6 +99,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rect_ = rect;
     rotated_ = rotated;
     offset_ = Vec2();
+    quadDirty_ = true;
     Size size = untrimmedSize.width > 0 ? untrimmedSize : rect.size;
     if (!stretch_) setContentSize(size);
 }
@@ -108,6 +111,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     offset_ = frame->getOffset();
     frame_ = frame;
+    quadDirty_ = true;
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -191,9 +195,32 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    Vertex quad[4];
-    computeQuad(transform, quad);
-    renderer.drawQuad(texture_, programState_.get(), blend_, quad);
+    const Color3B& color = getDisplayedColor();
+    uint8_t opacity = getDisplayedOpacity();
+    uint32_t stamp = worldStampOf(transform);
+    bool sameTransform = stamp ? stamp == quadWorldStamp_
+                               : std::memcmp(&quadTransform_, &transform, sizeof(Mat4)) == 0;
+    bool same = !quadDirty_ && sameTransform && quadColor_ == color && quadOpacity_ == opacity &&
+                quadContentSize_ == getContentSize() && quadTextureWide_ == texture_->getPixelsWide() &&
+                quadTextureHigh_ == texture_->getPixelsHigh();
+    if (!same) {
+        computeQuad(transform, quad_);
+        quadDirty_ = false;
+        quadTransform_ = transform;
+        quadWorldStamp_ = stamp;
+        quadColor_ = color;
+        quadOpacity_ = opacity;
+        quadContentSize_ = getContentSize();
+        quadTextureWide_ = texture_->getPixelsWide();
+        quadTextureHigh_ = texture_->getPixelsHigh();
+    }
+    if (!same || quadRenderer_ != &renderer || quadViewStamp_ != renderer.getViewStamp()) {
+        quadRenderer_ = &renderer;
+        quadViewStamp_ = renderer.getViewStamp();
+        quadOffScreen_ = renderer.isQuadOffScreen(quad_);
+    }
+    if (quadOffScreen_) return;
+    renderer.drawQuad(texture_, programState_.get(), blend_, quad_);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/Types.h"
+
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -52,8 +54,8 @@ public:
     /// True when the sprite shows this frame (same texture and rectangle).
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) { flippedX_ = flipped; quadDirty_ = true; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; quadDirty_ = true; }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -66,7 +68,7 @@ public:
 
     /// Stretches the picture over the content size instead of keeping its
     /// own size (widgets that are sized by layouts use it).
-    void setStretchToContentSize(bool stretch) { stretch_ = stretch; }
+    void setStretchToContentSize(bool stretch) { stretch_ = stretch; quadDirty_ = true; }
 
     void draw(Renderer& renderer, const Mat4& transform) override;
     /// Where the (possibly trimmed) picture lies in the node's space.
@@ -85,6 +87,19 @@ private:
     bool stretch_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     void assignTexture(Texture2D* texture);
+
+    // The quad as last drawn and what it was made from: a sprite at rest
+    // under a parent at rest is neither recomputed nor, off screen, sent.
+    bool quadDirty_ = true;
+    bool quadOffScreen_ = false;
+    Vertex quad_[4];
+    Mat4 quadTransform_;
+    uint32_t quadWorldStamp_ = 0, quadViewStamp_ = 0;
+    const Renderer* quadRenderer_ = nullptr;
+    Size quadContentSize_;
+    Color3B quadColor_;
+    uint8_t quadOpacity_ = 0;
+    int quadTextureWide_ = 0, quadTextureHigh_ = 0;
 };
 
 }  // namespace engine

@@ -218,10 +218,16 @@ TEST_F(OutOfMovesTest, TheVideoRetryWithTheLastLifeGivesThreeExtraMoves) {
     EXPECT_TRUE(AnimationPool::getInstance()->extraSteps);
 
     // The level loading scene loads the level's pictures, then hands over.
-    for (int frame = 0; frame < 60 * 10 && !runningLayer<GameScene>(); ++frame) runFrames(1);
+    // Seen loading first: the new level's layer may take the old one's
+    // freed address, so comparing the two would prove nothing.
+    bool loadingSeen = false;
+    for (int frame = 0; frame < 60 * 10 && !(loadingSeen && runningLayer<GameScene>()); ++frame) {
+        runFrames(1);
+        loadingSeen = loadingSeen || runningLayer<GameLoadingScene>();
+    }
     auto* again = runningLayer<GameScene>();
+    ASSERT_TRUE(loadingSeen);
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, host_);
     BubbleClear* board = again->board;
     EXPECT_EQ(board->movesLeft, 1);
     // After the start scroll, the banner and the bird that brings the moves.

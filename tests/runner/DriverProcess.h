@@ -30,6 +30,8 @@ public:
     /// Waits for the exit; returns the exit code, or -1 when it did not end
     /// in time or was killed by a signal.
     int wait();
+    /// The child's process id (to read its /proc entries).
+    pid_t pid() const { return pid_; }
     /// Everything left on standard output after the exit.
     std::string remainingOutput();
     /// Standard error so far (after wait(): all of it).

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -168,18 +169,100 @@ void GLRenderer::beginFrame(const Color4F& clear) {
 }
 
 void GLRenderer::endFrame() {
+    // A batch left open (a visit cut short) still shows what it held.
+    effectDepth_ = 0;
+    sendHeldDraws();
     flush();
     while (!stencil_.empty()) endStencil();
+    // An off-screen surface is never swapped, and Mesa's software renderer
+    // queues the commands of every frame until something flushes them: the
+    // queue would grow by a frame's worth each frame.
+    glFlush();
     // Nothing is queued now; let go so unused textures can really go.
     batchTexture_.reset();
     batchState_.reset();
     drawCallsLastFrame_ = drawCalls_;
 }
 
+void GLRenderer::beginEffectBatch() {
+    if (effectDepth_++ == 0) effectStencilDepth_ = stencil_.size();
+}
+
+void GLRenderer::endEffectBatch() {
+    if (effectDepth_ == 0) return;
+    if (--effectDepth_ == 0) sendHeldDraws();
+}
+
+void GLRenderer::sendHeldDraws() {
+    // Cleared first: the draws below must go out, not be held again.
+    size_t used = heldUsed_;
+    heldUsed_ = 0;
+    int depth = effectDepth_;
+    effectDepth_ = 0;
+    for (size_t i = 0; i < used; ++i) {
+        HeldDraws& h = held_[i];
+        drawTriangles(h.texture.get(), h.state.get(), h.blend, h.vertices.data(), h.vertices.size(), h.indices.data(),
+                      h.indices.size());
+        h.vertices.clear();
+        h.indices.clear();
+        h.boxes.clear();
+        h.texture.reset();
+        h.state.reset();
+    }
+    effectDepth_ = depth;
+}
+
+bool GLRenderer::hold(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
+                      size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+    if (effectDepth_ == 0 || writingStencil_ || stencil_.size() != effectStencilDepth_) return false;
+    Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y, drawingEffect_};
+    bool flat = true;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        box.x0 = std::min(box.x0, v.x);
+        box.y0 = std::min(box.y0, v.y);
+        box.x1 = std::max(box.x1, v.x);
+        box.y1 = std::max(box.y1, v.y);
+        flat = flat && v.z == 0;
+    }
+    // A picture drawn in depth has no flat box on screen: it overlaps all.
+    if (!flat) box = {-INFINITY, -INFINITY, INFINITY, INFINITY, box.effect};
+    // Only pictures that are not effects hold a draw back: effects share
+    // draw calls in any order, and lie over the batch's other pictures.
+    auto overlaps = [&](const HeldDraws& h) {
+        for (const Box& o : h.boxes)
+            if (!o.effect && box.x0 <= o.x1 && o.x0 <= box.x1 && box.y0 <= o.y1 && o.y0 <= box.y1) return true;
+        return false;
+    };
+    HeldDraws* target = nullptr;
+    for (size_t i = heldUsed_; i-- > 0;) {
+        HeldDraws& h = held_[i];
+        if (h.texture.get() == texture && h.state.get() == state && h.blend == blend &&
+            h.vertices.size() + vertexCount <= 65535) {
+            target = &h;
+            break;
+        }
+        if (overlaps(h)) break;  // it must stay above this group
+    }
+    if (!target) {
+        if (heldUsed_ == held_.size()) held_.emplace_back();
+        target = &held_[heldUsed_++];
+        target->texture = texture;
+        target->state = state;
+        target->blend = blend;
+    }
+    auto base = static_cast<uint16_t>(target->vertices.size());
+    target->vertices.insert(target->vertices.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) target->indices.push_back(static_cast<uint16_t>(base + indices[i]));
+    target->boxes.push_back(box);
+    return true;
+}
+
 void GLRenderer::drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
                                size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (vertexCount > 65535) return;  // no node draws that much in one call
+    if (hold(texture, state, blend, vertices, vertexCount, indices, indexCount)) return;
     if (texture != batchTexture_.get() || state != batchState_.get() || blend != batchBlend_ ||
         vertices_.size() + vertexCount > 65535)
         flush();
@@ -324,6 +407,8 @@ void GLRenderer::finish() {
 }
 
 void GLRenderer::beginStencil(float alphaThreshold) {
+    // What an effect batch holds was drawn before the clip: it goes first.
+    if (effectDepth_ > 0 && stencil_.size() == effectStencilDepth_) sendHeldDraws();
     flush();
     if (stencil_.size() >= 8) {
         logWarning("GLRenderer: clipping nested deeper than 8 levels is not clipped");

@@ -40,6 +40,8 @@ public:
     void beginStencil(float alphaThreshold) override;
     void useStencil(bool inverted) override;
     void endStencil() override;
+    void beginEffectBatch() override;
+    void endEffectBatch() override;
     int getPixelWidth() const override { return width_; }
     int getPixelHeight() const override { return height_; }
     void setPixelSize(int width, int height) { width_ = width; height_ = height; }
@@ -54,7 +56,7 @@ protected:
 private:
     struct Program {
         unsigned id = 0;
-        std::map<std::string, int> uniforms;
+        std::map<std::string, int, std::less<>> uniforms;  // looked up by const char*, no string made
         unsigned timeType = 0;  // GL type of u_time, 0 when absent
     };
     int width_, height_;
@@ -71,6 +73,28 @@ private:
     RefPtr<Texture2D> batchTexture_;
     RefPtr<ProgramState> batchState_;
     BlendMode batchBlend_ = BlendMode::Alpha;
+
+    // Draws held back by an effect batch, in groups of one texture, program
+    // state and blend mode. A draw joins the latest group of its kind when
+    // it overlaps no picture queued after that group that is not an effect:
+    // effects come to lie over the batch's other pictures, and everything
+    // else keeps its order where it overlaps. Groups and buffers are reused.
+    struct Box { float x0, y0, x1, y1; bool effect; };
+    struct HeldDraws {
+        RefPtr<Texture2D> texture;
+        RefPtr<ProgramState> state;
+        BlendMode blend = BlendMode::Alpha;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Box> boxes;
+    };
+    std::vector<HeldDraws> held_;
+    size_t heldUsed_ = 0;
+    int effectDepth_ = 0;
+    size_t effectStencilDepth_ = 0;
+    bool hold(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
+              const uint16_t* indices, size_t indexCount);
+    void sendHeldDraws();
 
     struct StencilLevel { bool inverted = false; };
     std::vector<StencilLevel> stencil_;

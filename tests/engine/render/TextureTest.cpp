@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/FileUtils.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -41,6 +45,25 @@ TEST_F(TextureTest, PngLoadsOnceByPathAndPremultiplies) {
     Texture2D* half = Texture2D::createWithStraightRGBA(1, 1, {200, 100, 50, 128});
     EXPECT_EQ(half->getPixels()[0], 100);
     EXPECT_EQ(half->getPixels()[3], 128);
+}
+
+TEST(PremultiplyTest, RoundsEveryColourAndAlphaToTheNearestValue) {
+    std::vector<uint8_t> px;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned x = 0; x < 256; ++x) px.insert(px.end(), {uint8_t(x), uint8_t(255 - x), uint8_t(x), uint8_t(a)});
+    // Three pixels a call take the path for the last pixels of a row too.
+    std::vector<uint8_t> byThree = px;
+    for (size_t i = 0; i < byThree.size() / 4; i += 3)
+        premultiplyAlpha(&byThree[i * 4], std::min<size_t>(3, byThree.size() / 4 - i));
+    premultiplyAlpha(px.data(), px.size() / 4);
+    EXPECT_EQ(byThree, px);
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned x = 0; x < 256; ++x) {
+            const uint8_t* p = &px[(a * 256 + x) * 4];
+            ASSERT_EQ(p[0], (x * a + 127) / 255) << "x " << x << " alpha " << a;
+            ASSERT_EQ(p[1], ((255 - x) * a + 127) / 255) << "x " << 255 - x << " alpha " << a;
+            ASSERT_EQ(p[3], a);
+        }
 }
 
 TEST_F(TextureTest, MissingOrDamagedPictureGivesNoTexture) {

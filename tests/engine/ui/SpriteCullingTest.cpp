@@ -1,0 +1,93 @@
+// A sprite wholly outside every view is not sent to the renderer; one that
+// shows any part of itself always is, whatever moved it there.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Sprite.h"
+#include "tests/engine/SceneFixture.h"
+
+using namespace engine;
+
+namespace enginetest {
+namespace {
+
+class SpriteCullingTest : public SceneFixture {
+protected:
+    Sprite* square(float x, float y) {
+        std::vector<uint8_t> px(16 * 16 * 4, 255);
+        Sprite* s = Sprite::createWithTexture(Texture2D::createWithStraightRGBA(16, 16, std::move(px)));
+        s->setPosition(x, y);
+        return s;
+    }
+    size_t quadsDrawn() {
+        frames(1);
+        return renderer_.getTrianglesLastFrame() / 2;
+    }
+};
+
+TEST_F(SpriteCullingTest, OnlyWhatLiesWhollyOutsideTheViewIsLeftOut) {
+    struct Case { float x, y; size_t quads; };
+    const Case cases[] = {
+        {400, 640, 1},    // in the middle
+        {-7, 640, 1},     // one pixel column still in view
+        {-9, 640, 0},     // just past the left edge
+        {807, 1287, 1},   // the top right corner's last pixel
+        {400, 1290, 0},   // above the top
+        {400, -20, 0},    // below the bottom
+    };
+    for (const Case& c : cases) {
+        Sprite* s = square(c.x, c.y);
+        scene()->addChild(s);
+        EXPECT_EQ(quadsDrawn(), c.quads) << c.x << ", " << c.y;
+        s->removeFromParent();
+    }
+}
+
+TEST_F(SpriteCullingTest, ParentsThatMoveScaleOrTurnBringAChildBackIntoView) {
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    Sprite* child = square(-500, 640);
+    parent->addChild(child);
+    EXPECT_EQ(quadsDrawn(), 0u);
+    EXPECT_EQ(quadsDrawn(), 0u);  // at rest: the kept quad is still off screen
+    parent->setPosition(600, 0);
+    EXPECT_EQ(quadsDrawn(), 1u);
+    parent->setPosition(0, 0);
+    EXPECT_EQ(quadsDrawn(), 0u);
+    parent->setScale(0.1f);
+    EXPECT_EQ(quadsDrawn(), 0u);  // at (-50, 64)
+    parent->setPosition(100, 0);
+    EXPECT_EQ(quadsDrawn(), 1u);  // at (50, 64)
+    parent->setScale(1);
+    parent->setPosition(400, 640);
+    child->setPosition(-500, 0);
+    EXPECT_EQ(quadsDrawn(), 0u);
+    parent->setRotation(180);  // turns the child to (900, 640)... still out
+    EXPECT_EQ(quadsDrawn(), 0u);
+    parent->setRotation(90);   // to (400, 1140): in view
+    EXPECT_EQ(quadsDrawn(), 1u);
+}
+
+TEST_F(SpriteCullingTest, ACameraThatLooksElsewhereSeesWhatTheDefaultViewDoesNot) {
+    Camera* camera = Camera::createPerspective(60, 800.f / 1280.f, 1, 5000);
+    camera->setCameraFlag(2);
+    camera->setPosition3D(Vec3(400, 3000, 1100));
+    camera->lookAt(Vec3(400, 3000, 0));
+    scene()->addChild(camera);
+    Sprite* far = square(400, 3000);  // far above the default view
+    far->setCameraMask(2);
+    scene()->addChild(far);
+    Sprite* near = square(400, 640);  // seen only by the default camera
+    scene()->addChild(near);
+    EXPECT_EQ(quadsDrawn(), 2u);
+    far->setPositionZ(-2000);  // deeper: smaller, still in the middle of its view
+    EXPECT_EQ(quadsDrawn(), 2u);
+    far->setPositionX(4000);  // off its camera's view to the right
+    EXPECT_EQ(quadsDrawn(), 1u);
+}
+
+}  // namespace
+}  // namespace enginetest
