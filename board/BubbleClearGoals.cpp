@@ -32,8 +32,9 @@ constexpr int kSettingsTag = 5151;
 constexpr int kOutOfMovesTag = 1;
 constexpr int kOutOfMovesZ = 40000;
 // Below the level's background (z 0) in the content layer.
-constexpr int kSkyZ = -2;
-constexpr int kCloudsZ = -1;
+constexpr int kSkyZ = 1;
+constexpr int kCloudsZ = 2;
+constexpr const char* kWinCloudsName = "winClouds";
 constexpr const char* kBonusLabelName = "bonusScore";
 
 bool soundOn() { return engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true); }
@@ -186,14 +187,17 @@ void BubbleClear::winAction() {
     sky->setPosition({0, g.H});
     engine::Size skySize = sky->getContentSize();
     if (skySize.width > 0 && skySize.height > 0) sky->setScale(g.W / skySize.width, 2 * g.H / skySize.height);
-    // Sky and clouds are drawn behind the level's background: the clouds'
-    // foot reaches 50 below the top of the screen, and until the content
-    // layer moves down it would show as a white band there.
+    // Sky and clouds lie above the level's background, so once the content
+    // layer has moved down they cover the whole screen. The clouds' foot
+    // reaches 50 below the top of the screen: they stay hidden until the
+    // move starts, or they would show as a white band over the bonus phase.
     parent->addChild(sky, kSkyZ);
     engine::Node* clouds = CellArt::fileSprite("BG/winBgcloud.png");
     clouds->setAnchorPoint({0.5f, 0});
     if (clouds->getContentSize().width > 0) clouds->setScale(g.W / clouds->getContentSize().width);
     clouds->setPosition({g.W / 2.f, g.H - 50.f});
+    clouds->setName(kWinCloudsName);
+    clouds->setVisible(false);
     parent->addChild(clouds, kCloudsZ);
 
     runAction(shake({{0, 4}, {0, -8}, {4, 0}, {-4, 4}}));
@@ -293,6 +297,7 @@ void BubbleClear::updateWin(float) {
              colouredFruit();
              fireWork();
              float h = geometry().H;
+             if (engine::Node* clouds = stage->getChildByName(kWinCloudsName)) clouds->setVisible(true);
              stage->runAction(engine::Sequence::create(
                  {engine::EaseSineOut::create(engine::MoveTo::create(0.5f, {0, -h - 100.f})), engine::DelayTime::create(0.5f),
                   engine::CallFunc::create([this] {
