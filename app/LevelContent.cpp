@@ -1,6 +1,8 @@
 #include "app/LevelContent.h"
 
 #include "engine/anim/ArmatureCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace LevelContent {
@@ -44,6 +46,18 @@ const char* const kSkeletonNames[9] = {
 };
 
 void loadLevelContentNow() {
+    // The pictures are decoded on the texture loader's threads all at once;
+    // the sheets and armatures below then find them in the cache, instead of
+    // decoding 32 pictures one after another on this thread.
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    auto queue = [&](const std::string& picture) {
+        if (files.isFileExist(picture)) textures.addImageAsync(picture, nullptr);
+    };
+    for (const char* sheet : kSheetNames) queue(std::string(sheet) + ".png");
+    for (const char* armature : kArmatureNames) queue(engine::ArmatureCache::sheetPicture(armature));
+    textures.waitForAsyncLoads();
+
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : kSheetNames) {
         std::string base = sheet;

@@ -43,6 +43,8 @@ bool ArmatureCache::registerFile(const std::string& base, bool sheetLoaded) {
     return true;
 }
 
+std::string ArmatureCache::sheetPicture(const std::string& path) { return basePath(path) + "0.png"; }
+
 bool ArmatureCache::addArmatureFile(const std::string& path) {
     std::string base = basePath(path);
     bool sheet = SpriteFrameCache::getInstance().addSpriteFramesWithFile(base + "0.plist", base + "0.png");

@@ -20,6 +20,9 @@ public:
     /// a log line when the file is missing or malformed; a missing sheet is
     /// logged too, the armature then plays but shows no pictures.
     bool addArmatureFile(const std::string& path);
+    /// The sheet picture an armature file uses ("a/b.ExportJson" -> "a/b0.png"),
+    /// for loaders that decode it ahead.
+    static std::string sheetPicture(const std::string& path);
     /// Loads the sheet's texture off the main thread; done runs on the main
     /// thread in a later frame with whether the armature was registered.
     void addArmatureFileAsync(const std::string& path, std::function<void(bool ok)> done);
