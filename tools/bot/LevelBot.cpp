@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
@@ -9,6 +10,7 @@
 #include "cells/PopCell.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "tools/bot/PlayerModel.h"
 
 namespace bot {
 
@@ -35,6 +37,8 @@ engine::Vec2 nodeCentre(const engine::Node& node) {
 }
 
 }  // namespace
+
+const char* playerName(Player player) { return player == Player::Model ? "model" : "strong"; }
 
 bool LevelBot::readyForShot(const BubbleClear& board) {
     return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble;
@@ -115,6 +119,8 @@ bool LevelBot::shoot(BubbleClear& board, const TurnPlan& plan) {
 
 BotResult LevelBot::play(const std::function<void()>& frame) const {
     BotResult result;
+    result.player = settings_.player;
+    std::optional<PlayerModel> human;
     long frames = 0;
     auto step = [&] {
         frame();
@@ -129,6 +135,8 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
         if (board && !budgetSet) {
             result.level = board->levelNumber;
             result.goalType = board->goalType;
+            if (settings_.player == Player::Model && !human)
+                human.emplace(settings_.traits, settings_.seed, board->levelNumber);
         }
         if (board && board->won) break;
         if (board && readyForShot(*board)) {
@@ -145,7 +153,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 if (result.turns == 0) result.error = "the level starts without steps; is it in the level files?";
                 break;
             }
-            TurnPlan p = plan(*board);
+            TurnPlan p = human ? human->plan(*board) : plan(*board);
             if (!p.valid) {
                 result.error = "no aim found";
                 break;
@@ -154,21 +162,23 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 if (touchSwap(*board)) {
                     ++result.swaps;
                     for (int i = 0; i < kSwapFrames && !readyForShot(*board); ++i) step();
-                    p = plan(*board);
+                    p = human ? human->plan(*board, false) : plan(*board);
                 }
             }
             if (settings_.trace && refused == 0) {
                 std::fprintf(settings_.trace,
-                             "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d): burst %d, dropped %d, birds %d, "
+                             "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d)%s: burst %d, dropped %d, birds %d, "
                              "water %+d, value %.2f\n",
                              result.turns + 1, board->movesLeft, p.kind, p.swapFirst ? " (swapped)" : "",
-                             p.aim.degrees, p.aim.landing.row, p.aim.landing.col, p.outcome.burst, p.outcome.dropped,
-                             p.outcome.birdsFreed, p.outcome.waterGained, p.value);
+                             p.aim.degrees, p.aim.landing.row, p.aim.landing.col,
+                             p.intended.row >= 0 && !(p.intended == p.aim.landing) ? " (missed)" : "",
+                             p.outcome.burst, p.outcome.dropped, p.outcome.birdsFreed, p.outcome.waterGained, p.value);
             }
             if (shoot(*board, p)) {
                 refused = 0;
                 ++result.turns;
                 if (p.kind == kFreeBomb) ++result.freeBombs;
+                if (p.intended.row >= 0 && !(p.intended == p.aim.landing)) ++result.missed;
                 if (board->landingMarker &&
                     (board->landingMarker->row != p.aim.landing.row || board->landingMarker->col != p.aim.landing.col))
                     ++result.mispredicted;
@@ -256,15 +266,15 @@ std::string escaped(const std::string& s) {
 }  // namespace
 
 std::string BotResult::toJson() const {
-    char buf[768];
+    char buf[900];
     std::snprintf(buf, sizeof buf,
-                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
+                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
                   "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
                   "\"score\":%d,\"stars\":%d,\"turns\":%d,\"swaps\":%d,\"freeBombs\":%d,\"mispredicted\":%d,"
-                  "\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
-                  error.empty() ? "true" : "false", level, seed, won ? "true" : "false", stuck ? "true" : "false",
+                  "\"missed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
+                  error.empty() ? "true" : "false", level, seed, playerName(player), won ? "true" : "false", stuck ? "true" : "false",
                   goalType, target, collected, stepsBudget, stepsUsed, stepsLeft, scoreAtWin, score, stars, turns,
-                  swaps, freeBombs, mispredicted, starScores[0], starScores[1], starScores[2], virtualSeconds);
+                  swaps, freeBombs, mispredicted, missed, starScores[0], starScores[1], starScores[2], virtualSeconds);
     std::string out = buf;
     if (!error.empty()) out += ",\"error\":\"" + escaped(error) + "\"";
     out += "}";

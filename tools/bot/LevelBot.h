@@ -8,12 +8,22 @@
 
 #include "tools/bot/AimSampler.h"
 #include "tools/bot/GridModel.h"
+#include "tools/bot/PlayerTraits.h"
 
 class BubbleClear;
 
 namespace bot {
 
+/// Who plays: the strong bot, which takes the best shot it finds with a
+/// perfect hand, or the player model, a seeded casual player.
+enum class Player { Strong, Model };
+
 struct BotSettings {
+    Player player = Player::Strong;
+    /// The player model's habits and the seed of its own random stream (the
+    /// game's draw is seeded apart, by the stage).
+    PlayerTraits traits;
+    uint32_t seed = 0;
     double aimStepDegrees = 0.15;
     bool useSwaps = true;
     /// Virtual seconds a level may take before the run counts as stuck;
@@ -30,14 +40,18 @@ struct TurnPlan {
     bool swapFirst = false;  // shoot the next bubble, after a swap
     char kind = '\0';
     AimCandidate aim;
+    GridSlot intended{-1, -1};  // where the player model meant the shot to go
     ShotOutcome outcome;
     double value = 0;
 };
+
+const char* playerName(Player player);
 
 /// One level played to its end.
 struct BotResult {
     int level = 0;
     uint32_t seed = 0;
+    Player player = Player::Strong;
     bool won = false;
     bool stuck = false;       // neither won nor out of steps in the time allowed
     int goalType = 0;
@@ -54,6 +68,7 @@ struct BotResult {
     int swaps = 0;
     int freeBombs = 0;
     int mispredicted = 0;     // shots whose landing the board chose otherwise
+    int missed = 0;           // the player model's shots that went elsewhere than meant
     double virtualSeconds = 0;
     std::string error;
 
