@@ -8,8 +8,10 @@
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "tools/bot/PlayerModel.h"
 
 namespace bot {
@@ -26,6 +28,19 @@ constexpr int kSwapFrames = 60;
 constexpr int kRefusedFrames = 120;
 // The out-of-moves dialog's tag among the level's dialogs.
 constexpr int kOutOfMovesTag = 1;
+// A booster is worth arming when its shot does this much more than the
+// launcher's best: about one more bird freed.
+constexpr double kBoosterMargin = 30;
+// Frames the board may take to load an armed booster into the launcher.
+constexpr int kArmFrames = 30;
+
+struct Booster {
+    const char* control;  // the HUD button's name
+    const char* stock;    // the stored count
+    char kind;            // the launcher bubble it loads
+};
+constexpr Booster kBoosters[] = {{"propColor", "PROP_COLOR", 'Z'}, {"propBomb", "PROP_BOMB", '!'}, {"propVine", "PROP_VINE", 't'}};
+
 // After a win: the clearing, the bonus bubbles and the finale.
 constexpr double kAfterWinSeconds = 60;
 
@@ -110,6 +125,37 @@ bool LevelBot::touchSwap(BubbleClear& board) {
     return board.currentBubble != before;
 }
 
+bool LevelBot::tapControl(const std::string& name) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = director.getRunningScene();
+    engine::Node* node = scene ? scene->findDescendantByName(name) : nullptr;
+    if (!node) return false;
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    engine::Vec2 at = nodeCentre(*node);
+    engine::EventDispatcher& events = director.getEventDispatcher();
+    events.dispatchTouch(engine::TouchPhase::Began, 0, at);
+    events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
+    return true;
+}
+
+bool LevelBot::armBooster(BubbleClear& board, const TurnPlan& best, const std::function<void()>& step) const {
+    if (!board.currentBubble || board.currentBubble->kind == kFreeBomb) return false;
+    GridModel model = GridModel::fromBoard(board);
+    std::vector<LandingChoice> choices = sampler_.landings(board);
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (const Booster& b : kBoosters) {
+        if (store.getIntegerForKey(b.stock, 0) < 1) continue;
+        double value = -1e9;
+        for (const LandingChoice& c : choices)
+            value = std::max(value, rate(board, model, b.kind, model.tryShot(b.kind, c.landing.row, c.landing.col)));
+        if (value < best.value + kBoosterMargin || !tapControl(b.control)) continue;
+        for (int i = 0; i < kArmFrames && board.currentBubble && board.currentBubble->kind != b.kind; ++i) step();
+        if (board.currentBubble && board.currentBubble->kind == b.kind) return true;
+    }
+    return false;
+}
+
 bool LevelBot::shoot(BubbleClear& board, const TurnPlan& plan) {
     engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
     events.dispatchTouch(engine::TouchPhase::Began, 0, plan.aim.touch);
@@ -157,6 +203,14 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
             if (!p.valid) {
                 result.error = "no aim found";
                 break;
+            }
+            if (!human && settings_.useBoosters && !p.swapFirst && armBooster(*board, p, step)) {
+                ++result.boostersUsed;
+                p = plan(*board);
+                if (!p.valid) {
+                    result.error = "no aim found for the booster";
+                    break;
+                }
             }
             if (p.swapFirst) {
                 if (touchSwap(*board)) {
@@ -271,10 +325,10 @@ std::string BotResult::toJson() const {
                   "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
                   "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
                   "\"score\":%d,\"stars\":%d,\"turns\":%d,\"swaps\":%d,\"freeBombs\":%d,\"mispredicted\":%d,"
-                  "\"missed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
+                  "\"missed\":%d,\"boostersUsed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
                   error.empty() ? "true" : "false", level, seed, playerName(player), won ? "true" : "false", stuck ? "true" : "false",
                   goalType, target, collected, stepsBudget, stepsUsed, stepsLeft, scoreAtWin, score, stars, turns,
-                  swaps, freeBombs, mispredicted, missed, starScores[0], starScores[1], starScores[2], virtualSeconds);
+                  swaps, freeBombs, mispredicted, missed, boostersUsed, starScores[0], starScores[1], starScores[2], virtualSeconds);
     std::string out = buf;
     if (!error.empty()) out += ",\"error\":\"" + escaped(error) + "\"";
     out += "}";

@@ -26,6 +26,10 @@ struct BotSettings {
     uint32_t seed = 0;
     double aimStepDegrees = 0.15;
     bool useSwaps = true;
+    /// The strong bot arms a booster it has in stock (through its HUD
+    /// button, as a finger would) when the booster's best shot does clearly
+    /// more than the best shot of the launcher. Off unless asked for.
+    bool useBoosters = false;
     /// Virtual seconds a level may take before the run counts as stuck;
     /// 0 lets the bot allow a generous time per step of the level.
     double maxSeconds = 0;
@@ -67,6 +71,7 @@ struct BotResult {
     int turns = 0;
     int swaps = 0;
     int freeBombs = 0;
+    int boostersUsed = 0;
     int mispredicted = 0;     // shots whose landing the board chose otherwise
     int missed = 0;           // the player model's shots that went elsewhere than meant
     double virtualSeconds = 0;
@@ -92,6 +97,9 @@ public:
     TurnPlan plan(BubbleClear& board) const;
     /// Touches the next-bubble box; true when the board took the swap.
     static bool touchSwap(BubbleClear& board);
+    /// Taps the HUD control of that name (a booster button) at its centre;
+    /// false when the running scene has no such visible control.
+    static bool tapControl(const std::string& name);
     /// Touches and releases at the plan's aim; true when the shot was fired.
     static bool shoot(BubbleClear& board, const TurnPlan& plan);
 
@@ -100,6 +108,9 @@ public:
     BotResult play(const std::function<void()>& frame) const;
 
 private:
+    /// Arms a booster in stock when it pays; true when the launcher now holds one.
+    bool armBooster(BubbleClear& board, const TurnPlan& best, const std::function<void()>& step) const;
+
     BotSettings settings_;
     AimSampler sampler_;
 };

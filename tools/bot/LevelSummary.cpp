@@ -30,9 +30,13 @@ std::array<int, 3> proposeStars(std::vector<int> scores) {
     int low = roundDown(scores.front());
     int top = roundDown(scores[std::min(quarter, scores.size() - 1)]);
     std::array<int, 3> s{low, roundDown((low + top) / 2), top};
-    s[0] = std::max(s[0], kRound);
-    s[1] = std::max(s[1], s[0] + kRound);
-    s[2] = std::max(s[2], s[1] + kRound);
+    s[1] = std::min(s[1], s[2] - kRound);
+    s[0] = std::min(s[0], s[1] - kRound);
+    if (s[0] < kRound) {  // scores too low to step down: step up instead
+        s[0] = kRound;
+        s[1] = std::max(s[1], s[0] + kRound);
+        s[2] = std::max(s[2], s[1] + kRound);
+    }
     return s;
 }
 

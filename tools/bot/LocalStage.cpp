@@ -43,6 +43,11 @@ LocalStage::~LocalStage() {
     }
 }
 
+void LocalStage::stockBoosters(int each) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (const char* key : {"PROP_COLOR", "PROP_BOMB", "PROP_VINE"}) store.setIntegerForKey(key, each);
+}
+
 void LocalStage::enterLevel(int level, uint32_t seed) {
     engine::seedRandom(seed);
     engine::Director& director = engine::Director::getInstance();

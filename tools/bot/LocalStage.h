@@ -23,6 +23,8 @@ public:
     LocalStage(const LocalStage&) = delete;
     LocalStage& operator=(const LocalStage&) = delete;
 
+    /// Puts this many of each booster in the stage's store.
+    void stockBoosters(int each);
     /// Seeds the game's random draw and enters GameScene for the level.
     void enterLevel(int level, uint32_t seed);
     /// One frame of 1/60 s.

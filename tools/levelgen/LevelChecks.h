@@ -7,3 +7,11 @@
 // its hold on the ceiling), or a water level where one group holds six cells
 // of the top row. Such boards are kept only for the first lessons.
 bool fallsToOneBurst(const LayoutGrid& grid, int goalType);
+
+// The most top-row cells any one colour group holds: on a water level, the
+// drops one burst can bring.
+int mostTopCellsInAGroup(const LayoutGrid& grid);
+
+// Whether every bird sits inside the board: six neighbours, and its ring at
+// least `cover` cells away from where a shot can reach.
+bool birdsUnderCover(const LayoutGrid& grid, int cover);

@@ -44,7 +44,7 @@ int budgetForRate(const std::vector<int>& winSteps, int runs, double target) {
     return best;
 }
 
-std::string proposeAdjustments(const Report& report, const Adjustments& current, bool openBudget,
+std::string proposeAdjustments(const Report& report, const Adjustments& current, bool openBudget, bool rerolls,
                                const std::string& command) {
     std::ostringstream out;
     out << "# Adjustments proposed by `" << command << "`.\n"
@@ -113,9 +113,10 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             }
             if (r.model.wins > 0) next.stars = r.model.proposedStars;
         }
-        if (layoutFails) {
+        if (layoutFails && rerolls) {
             ++rerolled;
             next.reroll = adj.reroll + 1;
+            notes.push_back("another layout");
         }
         next.steps = budget;
 

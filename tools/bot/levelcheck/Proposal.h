@@ -19,9 +19,9 @@ int budgetForRate(const std::vector<int>& winSteps, int runs, double target);
 /// stars are kept. Otherwise the runs had the real budgets: stars come from
 /// the player model's wins, and a level off its target by more than ten
 /// points moves its budget by a step. Levels whose layout cannot meet the
-/// rules (won in under five shots, or the strong bot's budget share) get
-/// another layout (reroll) and a comment that says why.
-std::string proposeAdjustments(const Report& report, const Adjustments& current, bool openBudget,
+/// rules (won in under five shots, or not solved) get a comment that says
+/// why, and with `rerolls` another layout (reroll) to be measured again.
+std::string proposeAdjustments(const Report& report, const Adjustments& current, bool openBudget, bool rerolls,
                                const std::string& command);
 
 }  // namespace levelcheck

@@ -52,12 +52,16 @@ struct Settings {
     std::string propose;
     std::string adjust;
     bool openBudget = false;
+    bool boosters = false;
+    bool rerolls = false;
 };
 
 const char* kUsage =
     "usage: levelcheck [--levels 1-280] [--seeds N] [--first-seed S] [--jobs J] [--out DIR]\n"
     "                  [--bots strong,model] [--curve FILE] [--content DIR]... [--timeout SECONDS]\n"
-    "                  [--propose FILE [--adjust FILE] [--open-budget]] [--note TEXT] [--verbose] [--trace]\n"
+    "                  [--propose FILE [--adjust FILE] [--open-budget] [--rerolls]] [--boosters]\n"
+    "                  [--note TEXT]\n"
+    "                  [--verbose] [--trace]\n"
     "Plays each level with seeds S..S+N-1 through the strong bot and the player model and writes\n"
     "DIR/summary.md, DIR/levels.csv, DIR/runs.csv, DIR/chart.png and DIR/stars-adjustments.txt.\n"
     "--levels takes numbers and ranges joined by commas (\"1-40,81,120-125\").\n"
@@ -65,7 +69,9 @@ const char* kUsage =
     "--propose writes an adjustments file from the runs: step budgets that meet the curve and\n"
     "star thresholds from the player model, keeping the other keys of --adjust. With\n"
     "--open-budget the levels were played with budgets far above their own (levelgen\n"
-    "--steps-scale), and the budgets are read off the steps each win took.\n"
+    "--steps-scale), and the budgets are read off the steps each win took; --rerolls gives\n"
+    "the layouts that break the rules another draw.\n"
+    "--boosters gives the strong bot one of each booster and lets it use them.\n"
     "--note adds a paragraph to the summary; --verbose shows the game's log, --trace each\n"
     "turn of the bot and the grid at the end (best with one level and one seed).\n";
 
@@ -106,6 +112,10 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
             s.verbose = true;
         } else if (a == "--open-budget") {
             s.openBudget = true;
+        } else if (a == "--rerolls") {
+            s.rerolls = true;
+        } else if (a == "--boosters") {
+            s.boosters = true;
         } else if (a == "--bots") {
             if (!value(v)) return false;
             s.players.clear();
@@ -172,8 +182,10 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
     std::string line;
     {
         bot::LocalStage stage(s.contentDirs);
+        if (s.boosters) stage.stockBoosters(1);
         stage.enterLevel(job.level, job.seed);
         bot::BotSettings settings;
+        settings.useBoosters = s.boosters;
         settings.player = job.player;
         settings.seed = job.seed;
         if (s.trace) settings.trace = stderr;
@@ -232,6 +244,7 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     r.freeBombs = static_cast<int>(number("freeBombs"));
     r.mispredicted = static_cast<int>(number("mispredicted"));
     r.missed = static_cast<int>(number("missed"));
+    r.boostersUsed = static_cast<int>(number("boostersUsed"));
     r.virtualSeconds = number("virtualSeconds");
     size_t stars = text.find("\"starScores\":[");
     if (stars != std::string::npos) {
@@ -369,7 +382,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!s.propose.empty()) {
-        std::string text = levelcheck::proposeAdjustments(report, adjustments, s.openBudget, command);
+        std::string text = levelcheck::proposeAdjustments(report, adjustments, s.openBudget, s.rerolls, command);
         std::ofstream out(s.propose, std::ios::binary);
         out << text;
         if (!out) {
