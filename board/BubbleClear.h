@@ -177,6 +177,21 @@ public:
     void buildPropSlots();
     /// Shows the owned count of prop slot i (0 colour ball, 1 bomb, 2 vine).
     void showPropCount(int i);
+    // --- boosters ------------------------------------------------------------------
+    /// A release on booster slot i (0 colour ball, 1 bomb, 2 vine): arms the
+    /// booster, or offers to buy it when none is left.
+    void onPropSlot(int slot);
+    /// The bottom bar while a booster is armed; pays for the armed booster.
+    void usingPropShowUI();
+    /// Leaving the level with a booster armed and not fired gives it back.
+    void onExit() override;
+    void refundArmedProp();
+    /// Counts the daily task of the booster just fired ("color", "bomb", "vine").
+    void countPropUse(const char* booster);
+    /// Shows slot i's owned count as a number, "0" included.
+    void showPropNumber(int i);
+    /// The armed booster has left the launcher: it stays spent from now on.
+    bool propFired = false;
     /// Where star mark i (0..2) sits on the top bar.
     engine::Vec2 starMarkPosition(int i) const;
     /// The word picture and sound of a praise level; none for 0.

@@ -136,6 +136,8 @@ void BubbleClear::onTouchEnded(engine::Touch* t) {
     if (!colourPropArmed && !bombPropArmed && !vinePropArmed) {
         movesLeft -= 1;
         showMovesLeft();
+    } else {
+        propFired = true;
     }
     if (cellLayer) {
         for (auto& row : cellLayer->grid)

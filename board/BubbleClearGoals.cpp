@@ -285,7 +285,7 @@ engine::Node* BubbleClear::dialogParent() {
 
 void BubbleClear::openOutOfMoves() {
     std::string goalText = progressLabel ? CellArt::labelText(progressLabel) : std::string();
-    StepLayer* dialog = StepLayer::createWithType(goalType, goalText);
-    dialogParent()->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
+    if (StepLayer* dialog = StepLayer::createWithType(goalType, goalText))
+        dialogParent()->addChild(dialog, kOutOfMovesZ, kOutOfMovesTag);
     SDKUtil::getInstance()->loadInterstitial(INTERS_LEAVE_LEVEL);
 }

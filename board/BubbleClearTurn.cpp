@@ -119,8 +119,7 @@ void BubbleClear::overAction() {
                 backingPropShowUI(false);
                 inputEnabled = true;
                 SDKUtil::getInstance()->addUserEvent("use", booster);
-                // The booster's daily task (kinds 4, 5, 6) is counted here
-                // once the task system exists.
+                countPropUse(booster);
                 return;
             }
             if (nextBubble && nextBubble->isColour && !haveCellType(nextBubble)) {

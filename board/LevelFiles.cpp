@@ -1,5 +1,7 @@
 #include "board/LevelFiles.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,6 +73,32 @@ int intValue(const tinyxml2::XMLAttribute* attribute) {
 
 }  // namespace
 
+bool isLayoutCode(char code) {
+    // Every kind a level may place; the prop bubbles and the aim marker are
+    // made by the game, never read from a file.
+    static const std::string kCodes = "0123456789aABCDEFGHIJghijKPTbwRNcesS";
+    return code != '\0' && kCodes.find(code) != std::string::npos;
+}
+
+std::string checkedRow(const char* path, int level, int row, std::string text) {
+    if (text.size() > static_cast<size_t>(kLayoutColumns)) {
+        reportFault(std::string("level file ") + path + ": level " + std::to_string(level) + " row " +
+                    std::to_string(row) + " has " + std::to_string(text.size()) + " cells, more than " +
+                    std::to_string(kLayoutColumns) + "; the rest is ignored");
+        text.resize(kLayoutColumns);
+    }
+    for (char& code : text) {
+        if (isLayoutCode(code)) continue;
+        char shown[8];
+        std::snprintf(shown, sizeof shown, std::isprint(static_cast<unsigned char>(code)) ? "'%c'" : "\\x%02x",
+                      static_cast<unsigned char>(code));
+        reportFault(std::string("level file ") + path + ": level " + std::to_string(level) + " row " +
+                    std::to_string(row) + " has the unknown kind " + shown + "; it is left empty");
+        code = '0';
+    }
+    return text;
+}
+
 void beginLevel() { reportedFaults().clear(); }
 
 std::vector<std::vector<std::string>> readLayouts(int level, const char* path, bool* fileOk) {
@@ -83,7 +111,7 @@ std::vector<std::vector<std::string>> readLayouts(int level, const char* path, b
         std::vector<std::string>& rows = layouts.emplace_back();
         for (const auto* row = entry->FirstChildElement(); row; row = row->NextSiblingElement()) {
             const char* text = row->GetText();
-            rows.emplace_back(text ? text : "");
+            rows.push_back(checkedRow(path, level, static_cast<int>(rows.size()), text ? text : ""));
         }
     }
     return layouts;
@@ -120,6 +148,22 @@ Goal readGoal(int level, const char* path) {
                 goal.movesLeft = intValue(a);
             }
         }
+    }
+    // A level nobody could finish is a broken file: say so and mend it, so
+    // the level still plays.
+    std::string where = std::string("level file ") + path + ": level " + std::to_string(level);
+    if (goal.goalType != kBirdGoal && goal.goalType != kWaterGoal) {
+        reportFault(where + " has the unknown gameType " + std::to_string(goal.goalType) + "; it plays for water");
+        goal.goalType = kWaterGoal;
+    }
+    if (goal.movesLeft <= 0) {
+        reportFault(where + " has a target of " + std::to_string(goal.movesLeft) + " steps; it gets " +
+                    std::to_string(kMendedSteps));
+        goal.movesLeft = kMendedSteps;
+    } else if (goal.movesLeft > kMaxSteps) {
+        reportFault(where + " has a target of " + std::to_string(goal.movesLeft) + " steps; it gets " +
+                    std::to_string(kMaxSteps));
+        goal.movesLeft = kMaxSteps;
     }
     return goal;
 }

@@ -15,6 +15,20 @@ inline constexpr const char* kSpecialFile = "xml/levelSpecial.xml";
 inline constexpr const char* kScoreFile = "xml/BubbleScore.xml";
 inline constexpr const char* kPresetFile = "xml/PopDead.xml";
 
+inline constexpr int kLayoutColumns = 12;
+inline constexpr int kBirdGoal = 1;
+inline constexpr int kWaterGoal = 2;
+/// The step budget a level with none (or a negative one) gets.
+inline constexpr int kMendedSteps = 30;
+/// No level needs more steps than this; more is a broken file.
+inline constexpr int kMaxSteps = 999;
+
+/// Whether a level layout may hold this kind code.
+bool isLayoutCode(char code);
+/// A layout row as the board may use it: cut to 12 cells, unknown kind codes
+/// emptied, each fault logged once with the file, the level and the row.
+std::string checkedRow(const char* path, int level, int row, std::string text);
+
 /// Starts the reading of one level: each file's fault is logged once from
 /// here on, however many readers open it.
 void beginLevel();
@@ -38,7 +52,9 @@ struct Goal {
     int movesLeft = 0;
 };
 /// "gameType" and "target" as the board reads them: every element's
-/// attributes in order, up to the first "level" of another number.
+/// attributes in order, up to the first "level" of another number. An
+/// unknown gameType reads as the water goal and a target outside 1..999 is
+/// mended, each with one log line.
 Goal readGoal(int level, const char* path = kLayoutFile);
 
 /// The three star thresholds that follow the matching "level" attribute.

@@ -89,10 +89,16 @@ void PopCell::radialTurn() {
     float angle = angleOf(static_cast<char>(kind));
     if (bodySprite) bodySprite->setRotation(angle);
     if (Animations* idle = attachedEffect(CellKit::kRadialTag)) {
-        engine::RefPtr<Animations> hold(idle);
-        bool waits = CellArt::onceAtFrameEvent(idle->armature, "turnfinish", [hold, angle] {
-            hold->setRotation(angle);
-            hold->playWait();
+        // The callback lives on the effect's own armature, so it must not own
+        // the effect: that would be a cycle that keeps both alive for ever.
+        // The armature is alive while it calls back; its parent, if still
+        // the effect, is what turns.
+        engine::Node* armature = idle->armature;
+        bool waits = CellArt::onceAtFrameEvent(armature, "turnfinish", [armature, angle] {
+            if (auto* effect = dynamic_cast<Animations*>(armature->getParent())) {
+                effect->setRotation(angle);
+                effect->playWait();
+            }
         });
         CellArt::playArmature(idle->armature, 2);
         if (!waits) idle->setRotation(angle);

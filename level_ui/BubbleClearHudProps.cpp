@@ -19,12 +19,13 @@ struct PropSlot {
     const char* countKey;
     const char* guideKey;  // none: never locked
     float y;
+    const char* buttonName;  // what scripts tap
 };
 
 constexpr PropSlot kSlots[3] = {
-    {"colorBall.png", "colorBallBg.png", "PROP_COLOR", nullptr, 50.f},
-    {"Bomb.png", "BombBg.png", "PROP_BOMB", "guide12", 60.f},
-    {"Vine.png", "VineBg.png", "PROP_VINE", "guide17", 50.f},
+    {"colorBall.png", "colorBallBg.png", "PROP_COLOR", nullptr, 50.f, "propColor"},
+    {"Bomb.png", "BombBg.png", "PROP_BOMB", "guide12", 60.f, "propBomb"},
+    {"Vine.png", "VineBg.png", "PROP_VINE", "guide17", 50.f, "propVine"},
 };
 
 engine::Action* haloTurn() {
@@ -39,6 +40,7 @@ std::string BubbleClear::propCountText(int owned) { return owned < 1 ? std::stri
 
 void BubbleClear::buildPropSlots() {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (propCancelButton) propCancelButton->setName("propCancel");
     float width = bottomBar->getContentSize().width;
     const float xs[3] = {160.f, width / 2.f, 410.f};
     for (size_t i = 0; i < 3; ++i) {
@@ -51,9 +53,8 @@ void BubbleClear::buildPropSlots() {
 
         auto* button = engine::Button::create(slot.picture, slot.picture, "", engine::TextureResType::PLIST);
         button->setPosition(place);
-        // What a prop button does comes with the props; the press feels like
-        // every other button already.
-        CommonTool::attachButton(button, [] {});
+        button->setName(slot.buttonName);
+        CommonTool::attachButton(button, [this, i] { onPropSlot(static_cast<int>(i)); });
         holder->addChild(button, 2);
 
         engine::Node* halo = CellArt::frameSprite(slot.halo);
@@ -95,6 +96,15 @@ void BubbleClear::showPropCount(int i) {
     CellArt::setLabelText(label, propCountText(owned));
 }
 
-void BubbleClear::colorChange() { showPropCount(0); }
-void BubbleClear::bombChange() { showPropCount(1); }
-void BubbleClear::vineChange() { showPropCount(2); }
+// A count changed elsewhere (a reward, a purchase, a booster loaded or given
+// back) shows as a plain number, "0" included; arming and set-up show "+".
+void BubbleClear::showPropNumber(int i) {
+    engine::Node* label = propLabels[static_cast<size_t>(i)];
+    if (!label) return;
+    int owned = engine::KeyValueStore::getInstance().getIntegerForKey(kSlots[i].countKey, 0);
+    CellArt::setLabelText(label, std::to_string(owned));
+}
+
+void BubbleClear::colorChange() { showPropNumber(0); }
+void BubbleClear::bombChange() { showPropNumber(1); }
+void BubbleClear::vineChange() { showPropNumber(2); }

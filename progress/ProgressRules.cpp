@@ -11,14 +11,21 @@ constexpr int kHighestRecordedWin = 279;
 }  // namespace
 
 void applyWin(int level, int stars) {
-    const std::string starKey = StoreKey::levelStar(level);
-    if (store().getIntegerForKey(starKey, 0) == 0 &&
+    recordFirstWin(level);
+    recordStars(level, stars);
+}
+
+bool recordFirstWin(int level) {
+    if (store().getIntegerForKey(StoreKey::levelStar(level), 0) == 0 &&
         store().getIntegerForKey(StoreKey::CURR_LEVEL, StoreKey::kCurrLevelDefault) < level &&
         level <= kHighestRecordedWin) {
         store().setIntegerForKey(StoreKey::CURR_LEVEL, level);
+        return true;
     }
-    store().setIntegerForKey(starKey, stars);
+    return false;
 }
+
+void recordStars(int level, int stars) { store().setIntegerForKey(StoreKey::levelStar(level), stars); }
 
 void repairCurrentLevel() {
     if (store().getIntegerForKey(StoreKey::levelStar(200), 0) != 0 &&

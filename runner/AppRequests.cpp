@@ -31,11 +31,12 @@ void handleStoreGet(const Request& request, Answer& answer, DriverControl&) {
 void handleStoreSet(const Request& request, Answer&, DriverControl&) {
     std::string key = storeKey(request);
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    if (request.getChoice("type", {"int", "bool"}) == "int") {
-        store.setIntegerForKey(key, request.getInt32("value"));
-    } else {
-        store.setBoolForKey(key, request.getBool("value"));
-    }
+    bool written = request.getChoice("type", {"int", "bool"}) == "int"
+                       ? store.setIntegerForKey(key, request.getInt32("value"))
+                       : store.setBoolForKey(key, request.getBool("value"));
+    // The value is kept and retried, but the caller asked for a stored value
+    // and must hear that it is not on disk yet.
+    if (!written) throw RequestError("the write of '" + key + "' failed; it is kept in memory and retried");
 }
 
 void handleApp(const Request& request, Answer&, DriverControl& driver) {
@@ -61,6 +62,15 @@ void handleSounds(const Request&, Answer& answer, DriverControl&) {
         list.PushBack(entry, answer.allocator());
     }
     answer.set("sounds", std::move(list));
+    // What is sounding now, so a script sees the music pause and resume and
+    // the effects stop when the player switches them off.
+    const engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    rapidjson::Value music(rapidjson::kObjectType);
+    music.AddMember("path", answer.string(audio.getBackgroundMusicPath()), answer.allocator());
+    music.AddMember("playing", audio.isBackgroundMusicPlaying(), answer.allocator());
+    music.AddMember("paused", audio.isBackgroundMusicPaused(), answer.allocator());
+    answer.set("musicState", std::move(music));
+    answer.set("effectsPlaying", audio.getPlayingEffectCount());
 }
 
 void handleLog(const Request&, Answer& answer, DriverControl&) {

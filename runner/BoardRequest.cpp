@@ -73,6 +73,7 @@ void addRecord(const BubbleClear& b, Answer& a) {
     a.set("colourPropArmed", b.colourPropArmed);
     a.set("bombPropArmed", b.bombPropArmed);
     a.set("vinePropArmed", b.vinePropArmed);
+    a.set("propFired", b.propFired);
     a.set("colourChangePending", b.colourChangePending);
     a.set("dropHeld", b.dropHeld);
     a.set("turntableBusy", b.turntableBusy);

@@ -22,11 +22,42 @@ HeadlessDriver::~HeadlessDriver() {
     if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
 }
 
+namespace {
+
+// Reads one line, keeping at most `limit` bytes of it; the rest of an
+// overlong line is read and thrown away, so it can neither fill the memory
+// nor run into the next request. False at the end of the input.
+bool readBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+}
+
+}  // namespace
+
 int HeadlessDriver::run(std::istream& in) {
     std::string line;
-    while (!quitRequested_ && std::getline(in, line)) {
+    bool tooLong = false;
+    while (!quitRequested_ && readBoundedLine(in, line, kMaxRequestBytes, tooLong)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string answer = answerLine(line, *this);
+        std::string answer = tooLong ? Answer::errorLine("request line longer than " +
+                                                         std::to_string(kMaxRequestBytes) + " bytes; refused")
+                                     : answerLine(line, *this);
         answer.push_back('\n');
         std::fwrite(answer.data(), 1, answer.size(), out_);
         std::fflush(out_);

@@ -16,6 +16,8 @@ namespace runner {
 class HeadlessDriver : public DriverControl {
 public:
     static constexpr int kFramesPerSecond = 60;
+    /// Longest request line the driver reads; a longer one is refused whole.
+    static constexpr size_t kMaxRequestBytes = 1 << 20;
 
     HeadlessDriver(std::unique_ptr<engine::Renderer> renderer, std::FILE* out);
     /// Takes the renderer back from the Director, which must not draw with it

@@ -83,7 +83,7 @@ const std::map<std::string, OptionSpec>& optionTable() {
              return true;
          }}},
         {"--scene", {true, [](Options& o, const std::string& v, std::string& why) {
-             if (v != "title" && v != "empty") { why = "expected title or empty"; return false; }
+             if (v != "title" && v != "empty" && v != "map") { why = "expected title, map or empty"; return false; }
              o.scene = v;
              return true;
          }}},
@@ -101,7 +101,7 @@ const std::map<std::string, OptionSpec>& optionTable() {
 const char* usageText() {
     return "usage: bubble [--headless] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] [--store FILE]\n"
            "              [--content DIR]... [--size WxH] [--render null|gl]\n"
-           "              [--level N | --scene title|empty] [--log FILE] [--bot]\n";
+           "              [--level N | --scene title|map|empty] [--log FILE] [--bot]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {

@@ -18,7 +18,7 @@ struct Options {
     int width = 800, height = 1280;        // frame size in pixels
     std::string render = "null";           // "null" | "gl" (headless only)
     std::optional<int> level;              // --level N
-    std::string scene = "title";           // "title" | "empty"
+    std::string scene = "title";           // "title" | "map" | "empty"
     std::optional<std::string> logFile;
     bool bot = false;                      // --bot: the level bot plays
     bool help = false;                     // --help: print the usage and stop

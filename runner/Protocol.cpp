@@ -162,7 +162,9 @@ std::string answerLine(const std::string& line, DriverControl& driver) {
     rapidjson::Document doc;
     // Text that is not UTF-8 is refused as bad JSON: it would otherwise come
     // back in error messages and make the answer line unreadable as JSON.
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
+    // The iterative parser keeps its own stack, so a line of deeply nested
+    // brackets cannot overflow the thread's stack.
+    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(line.c_str(), line.size());
     if (doc.HasParseError()) {
         return Answer::errorLine("bad JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                                  rapidjson::GetParseError_En(doc.GetParseError()));

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "progress/LevelScene.h"
 
 namespace runner {
 
@@ -48,6 +49,9 @@ bool applyFirstScene(const Options& options, std::string& error) {
         }
     } else if (options.scene == "empty") {
         scene = engine::Scene::create();
+    } else if (options.scene == "map") {
+        // The map as a player finds it coming back from a level.
+        scene = LevelScene::createSceneWithType(LEVEL_TYPE_BACK, 0);
     } else {
         return true;
     }

@@ -1,5 +1,6 @@
 // Requests that look at the running scene: its class and top layer, the node
 // tree, and screenshots of the frame.
+#include <cstdio>
 #include <string>
 
 #include "engine/render/RenderBackends.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "runner/NodeDescription.h"
+#include "runner/OutputPath.h"
 #include "runner/Protocol.h"
 
 namespace runner {
@@ -53,7 +55,18 @@ void handleScreenshot(const Request& request, Answer&, DriverControl& driver) {
         throw RequestError("screenshots need the GL renderer: start the driver with --render gl");
     }
     std::string error;
-    if (!engine::saveScreenshot(driver.renderer(), path, error)) throw RequestError(error);
+    if (!checkOutputPath(path, ".png", false, error)) throw RequestError(error);
+    // Written beside and renamed into place: never half a picture, and a
+    // link at the path is replaced rather than written through.
+    std::string temporary = temporaryBeside(path);
+    if (!engine::saveScreenshot(driver.renderer(), temporary, error)) {
+        std::remove(temporary.c_str());
+        throw RequestError(error);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw RequestError("cannot write '" + path + "'");
+    }
 }
 
 const bool registered = registerRequest("scene", handleScene) &&

@@ -1,6 +1,9 @@
 #include "runner/Startup.h"
 
+#include "runner/OutputPath.h"
+
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/base/DeviceClock.h"
@@ -26,6 +29,7 @@ uint32_t clockSeed() {
 }  // namespace
 
 bool setUpEngine(const Options& options, std::string& error) {
+    if (options.logFile && !checkOutputPath(*options.logFile, ".log", true, error)) return false;
     if (options.logFile && !engine::setLogFile(*options.logFile)) {
         error = "cannot write the log file '" + *options.logFile + "'";
         return false;
@@ -38,8 +42,16 @@ bool setUpEngine(const Options& options, std::string& error) {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     std::string storePath = options.store.value_or("");
     if (!store.open(storePath)) {
-        error = "cannot open the store '" + (storePath.empty() ? engine::KeyValueStore::defaultPath() : storePath) + "'";
-        return false;
+        std::string where = storePath.empty() ? engine::KeyValueStore::defaultPath() : storePath;
+        // A script that named its store must not play on without it; a player
+        // whose default folder is unusable still gets a game, only not a saved one.
+        if (options.headless && options.store) {
+            error = "cannot open the store '" + where + "'";
+            return false;
+        }
+        // Said on the terminal whatever the log settings: the player must know.
+        std::fprintf(stderr, "bubble: warning: cannot open the store '%s'; progress will not be kept this time\n",
+                     where.c_str());
     }
 
     engine::seedRandom(options.seed ? *options.seed : options.headless ? kDefaultHeadlessSeed : clockSeed());

@@ -1,3 +1,4 @@
+#include "engine/base/NumberCast.h"
 #include "engine/anim/Armature.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void Armature::draw(Renderer& renderer, const Mat4& transform) {
         }
         if (!sprite) continue;
         sprite->setColor(p.color);
-        sprite->setOpacity(static_cast<uint8_t>(std::clamp(p.opacity, 0.0f, 255.0f) + 0.5f));
+        sprite->setOpacity(toIntClamped<uint8_t>(p.opacity + 0.5, 0, 255));
         sprite->updateDisplayedColor(getDisplayedColor());
         sprite->updateDisplayedOpacity(getDisplayedOpacity());
         const Size& size = sprite->getContentSize();

@@ -8,6 +8,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/NumberCast.h"
 #include "engine/base/Types.h"
 
 namespace engine::json {
@@ -28,7 +29,7 @@ inline float getFloat(const Value& object, const char* key, float fallback) {
 inline int getInt(const Value& object, const char* key, int fallback) {
     const Value* v = member(object, key);
     if (!v || !v->IsNumber()) return fallback;
-    return v->IsInt() ? v->GetInt() : static_cast<int>(v->GetDouble());
+    return v->IsInt() ? v->GetInt() : toIntOr<int>(v->GetDouble(), fallback);
 }
 
 inline bool getBool(const Value& object, const char* key, bool fallback) {

@@ -1,3 +1,4 @@
+#include "engine/base/NumberCast.h"
 #include "engine/anim/ParticleSystem.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace {
 
 // GL blend factor numbers as particle designers write them.
 constexpr int kGlOne = 1;
+// The most particles one system keeps alive; the designs use a few hundred.
+constexpr int kMaxParticlesPerSystem = 10000;
 
 float spread(float base, float variance) {
     if (variance == 0) return base;
@@ -43,7 +46,9 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
     auto config = std::make_shared<ParticleConfig>();
     ParticleConfig& c = *config;
     c.mode = num("emitterType", 0) == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 0)));
+    // A count past what any effect needs is a broken file, not a bigger
+    // effect: it would size the particle store before the first frame.
+    c.maxParticles = toIntClamped<int>(num("maxParticles", 0), 0, kMaxParticlesPerSystem);
     c.duration = num("duration", -1);
     c.angle = num("angle", 0);
     c.angleVariance = num("angleVariance", 0);
@@ -76,7 +81,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
     c.minRadiusVariance = num("minRadiusVariance", 0);
     c.rotatePerSecond = num("rotatePerSecond", 0);
     c.rotatePerSecondVariance = num("rotatePerSecondVariance", 0);
-    c.blend = static_cast<int>(num("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+    c.blend = toIntOr<int>(num("blendFuncDestination", 771), 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
     if (std::string name = d.getString("textureFileName"); !name.empty()) {
         size_t slash = path.find_last_of('/');
         std::string beside = slash == std::string::npos ? name : path.substr(0, slash + 1) + name;

@@ -21,6 +21,9 @@ public:
     virtual void resumeMusic() = 0;
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
+    virtual bool isMusicPaused() const = 0;
+    /// Seconds into the music, or -1 when the backend cannot tell.
+    virtual double musicPosition() const { return -1; }
 
     virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
@@ -28,6 +31,7 @@ public:
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void preloadEffect(const std::string& fullPath) = 0;
+    virtual int playingEffectCount() const = 0;
 
     /// Releases the device and every loaded sound.
     virtual void shutdown() {}

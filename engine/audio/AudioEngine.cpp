@@ -25,6 +25,7 @@ AudioEngine::~AudioEngine() {
 void AudioEngine::init(Backend backend) {
     if (impl_) impl_->shutdown();
     impl_.reset();
+    musicPath_.clear();
     if (backend == Backend::Mixer) impl_ = makeMixerAudioBackend();
     if (!impl_) impl_ = makeNullAudioBackend();
 }
@@ -47,13 +48,19 @@ void AudioEngine::record(PlayedSound sound) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     record(PlayedSound{path, true, loop});
+    musicPath_ = path;
     impl_->playMusic(resolve(path), loop);
 }
 
 void AudioEngine::pauseBackgroundMusic() { impl_->pauseMusic(); }
 void AudioEngine::resumeBackgroundMusic() { impl_->resumeMusic(); }
-void AudioEngine::stopBackgroundMusic() { impl_->stopMusic(); }
+void AudioEngine::stopBackgroundMusic() {
+    impl_->stopMusic();
+    musicPath_.clear();
+}
 bool AudioEngine::isBackgroundMusicPlaying() const { return impl_->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPaused() const { return impl_->isMusicPaused(); }
+double AudioEngine::getBackgroundMusicPosition() const { return impl_->musicPosition(); }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     record(PlayedSound{path, false, loop, pitch, pan, gain});
@@ -65,6 +72,7 @@ void AudioEngine::stopAllEffects() { impl_->stopAllEffects(); }
 void AudioEngine::pauseAllEffects() { impl_->pauseAllEffects(); }
 void AudioEngine::resumeAllEffects() { impl_->resumeAllEffects(); }
 void AudioEngine::preloadEffect(const std::string& path) { impl_->preloadEffect(resolve(path)); }
+int AudioEngine::getPlayingEffectCount() const { return impl_->playingEffectCount(); }
 
 std::vector<PlayedSound> AudioEngine::takePlayed() {
     std::vector<PlayedSound> out;
@@ -74,6 +82,7 @@ std::vector<PlayedSound> AudioEngine::takePlayed() {
 
 void AudioEngine::shutdown() {
     if (impl_) impl_->shutdown();
+    musicPath_.clear();
     impl_ = makeNullAudioBackend();
 }
 

@@ -38,6 +38,12 @@ public:
     void resumeBackgroundMusic();
     void stopBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    /// Paused (and not stopped): resuming goes on from where it stood.
+    bool isBackgroundMusicPaused() const;
+    /// The path of the music last started, "" once it was stopped.
+    const std::string& getBackgroundMusicPath() const { return musicPath_; }
+    /// Seconds into the music; -1 when the backend cannot tell (null backend).
+    double getBackgroundMusicPosition() const;
     /// Plays an effect; returns its id (0 when it could not be played; the
     /// null backend gives every effect an id). SDL_mixer has no pitch
     /// control: the pitch is recorded but not applied (the game plays every
@@ -48,6 +54,9 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void preloadEffect(const std::string& path);
+    /// Effects sounding now. The null backend plays nothing, so its one-shot
+    /// effects end at once and only looping ones count until stopped.
+    int getPlayingEffectCount() const;
 
     /// Sounds started since the last call, in order (at most the last 10000).
     std::vector<PlayedSound> takePlayed();
@@ -61,6 +70,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<PlayedSound> played_;
     std::vector<std::string> missingLogged_;
+    std::string musicPath_;
     std::string resolve(const std::string& path);
     void record(PlayedSound sound);
 };

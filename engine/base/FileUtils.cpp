@@ -86,8 +86,22 @@ void FileUtils::rebuild() {
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
     if (path.empty()) return "";
-    if (path.front() == '/') return isRegularFile(path) ? path : "";
-    auto rel = cleanRelative(path);
+    std::string_view named(path);
+    if (named.front() == '/') {
+        // A full path is taken only when it already lies inside a root (a
+        // path the game resolved before); a content file naming "/etc/..."
+        // must not reach outside the content.
+        named = {};
+        for (const auto& root : roots_) {
+            std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+            if (!prefix.empty() && path.compare(0, prefix.size(), prefix) == 0) {
+                named = std::string_view(path).substr(prefix.size());
+                break;
+            }
+        }
+        if (named.empty()) return "";
+    }
+    auto rel = cleanRelative(std::string(named));
     if (!rel) return "";
     for (const auto& root : roots_) {
         std::string full = joinPath(root, *rel);

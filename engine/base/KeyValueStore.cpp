@@ -256,6 +256,7 @@ bool KeyValueStore::open(const std::string& path) {
     }
     if (r.db) {
         db_ = std::move(r.db);
+        sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
         return true;
     }
     log("KeyValueStore: cannot use %s (%s); keeping values in memory for this run",
@@ -267,6 +268,11 @@ bool KeyValueStore::open(const std::string& path) {
 
 void KeyValueStore::close() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (db_) retryPendingWrites();
+    for (const auto& [key, p] : pending_)
+        log("KeyValueStore: the write of %s (%lld) could not be stored and is lost", key.c_str(),
+            static_cast<long long>(p.value));
+    pending_.clear();
     db_.reset();
     path_.clear();
 }
@@ -295,6 +301,12 @@ void KeyValueStore::recoverFromDamage(const char* what) {
 
 bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // A write still waiting to reach the file is the value the game wrote.
+    if (auto p = pending_.find(key); p != pending_.end()) {
+        if (p->second.kind != kind) return false;
+        value = p->second.value;
+        return true;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureOpen()) return false;
         sqlite3_stmt* s = db_->select;
@@ -323,10 +335,9 @@ bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) cons
     return false;
 }
 
-void KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+bool KeyValueStore::writeNow(const std::string& key, Kind kind, int64_t value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ensureOpen()) return;
+        if (!ensureOpen()) return false;
         sqlite3_stmt* s = db_->upsert;
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -336,14 +347,48 @@ void KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
         int code = sqlite3_step(s);
         if (code == SQLITE_DONE) {
             sqlite3_reset(s);
-            return;
+            return true;
         }
         std::string error = sqlite3_errmsg(db_->db);
         sqlite3_reset(s);
         log("KeyValueStore: write of %s failed: %s", key.c_str(), error.c_str());
-        if (!isCorruptionCode(code) || attempt > 0) return;
+        if (!isCorruptionCode(code) || attempt > 0) return false;
         recoverFromDamage(error.c_str());
     }
+    return false;
+}
+
+bool KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // Older failed writes go first, so the file never ends up holding an
+    // older value than the one written last.
+    retryPendingWrites();
+    pending_.erase(key);
+    if (writeNow(key, kind, value)) return true;
+    pending_[key] = Pending{kind, value};
+    log("KeyValueStore: %s is kept in memory and written again later", key.c_str());
+    return false;
+}
+
+bool KeyValueStore::retryPendingWrites() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!writeNow(it->first, it->second.kind, it->second.value)) return false;
+        log("KeyValueStore: the delayed write of %s is stored now", it->first.c_str());
+        it = pending_.erase(it);
+    }
+    return true;
+}
+
+size_t KeyValueStore::pendingWriteCount() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return pending_.size();
+}
+
+void KeyValueStore::setBusyTimeoutMs(int ms) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    busyTimeoutMs_ = ms;
+    if (db_) sqlite3_busy_timeout(db_->db, ms);
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -360,12 +405,12 @@ int32_t KeyValueStore::getIntegerForKey(const std::string& key, int32_t defaultV
     return static_cast<int32_t>(v);
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
-    write(key, Kind::Bool, value ? 1 : 0);
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    return write(key, Kind::Bool, value ? 1 : 0);
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int32_t value) {
-    write(key, Kind::Int, value);
+bool KeyValueStore::setIntegerForKey(const std::string& key, int32_t value) {
+    return write(key, Kind::Int, value);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,7 +33,13 @@ namespace engine {
 /// store is created at the path. Corruption found later by a read or write
 /// is handled the same way. When not even a fresh file can be made (say the
 /// directory cannot be created), the store lives in memory for this run,
-/// with a log line. A failed write logs and returns; nothing here throws.
+/// with a log line. Nothing here throws.
+///
+/// A write that fails for another reason (the file is locked by another
+/// process past the busy time-out, the disk is full) reports false, logs,
+/// and is kept in memory: reads see it, and it is tried again before every
+/// later write and by retryPendingWrites(), until it lands. Closing with
+/// writes still pending logs each one that is lost.
 ///
 /// All calls are serialised by a mutex. A forked child must open its own
 /// store (call open()) rather than use one inherited from its parent.
@@ -58,8 +65,15 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const;
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int32_t value);
+    /// False when the value could not be written to the file yet (it is kept
+    /// and retried, see above).
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int32_t value);
+    /// Tries the writes that failed again; true when none is left pending.
+    bool retryPendingWrites();
+    size_t pendingWriteCount() const;
+    /// How long a write waits for another connection's lock (default 5 s).
+    void setBusyTimeoutMs(int ms);
     /// True when the key holds a value of either type.
     bool hasKey(const std::string& key) const;
 
@@ -72,10 +86,17 @@ private:
     bool ensureOpen() const;
     enum class Kind { Bool, Int };
     bool read(const std::string& key, Kind kind, int64_t& value) const;
-    void write(const std::string& key, Kind kind, int64_t value);
+    bool write(const std::string& key, Kind kind, int64_t value);
+    bool writeNow(const std::string& key, Kind kind, int64_t value);
+    struct Pending {
+        Kind kind;
+        int64_t value;
+    };
     void recoverFromDamage(const char* what);
     std::unique_ptr<Db> db_;
     std::string path_;
+    std::map<std::string, Pending> pending_;
+    int busyTimeoutMs_ = 5000;
     mutable std::recursive_mutex mutex_;
 };
 

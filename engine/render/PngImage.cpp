@@ -18,8 +18,11 @@ bool decodePng(const std::string& bytes, PngImage& out, std::string& error) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = "PNG size out of range";
+    // Checked from the header, before a byte is decoded: a file that claims a
+    // huge size must not size a buffer, and no phone takes a bigger texture.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide || image.height > kMaxTextureSide) {
+        error = "PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " is out of range (at most " + std::to_string(kMaxTextureSide) + " pixels a side)";
         png_image_free(&image);
         return false;
     }

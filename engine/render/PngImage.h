@@ -12,6 +12,10 @@ struct PngImage {
     std::vector<uint8_t> rgba;
 };
 
+/// The largest texture side every GLES 2 phone takes; bigger pictures are
+/// refused before decoding.
+constexpr uint32_t kMaxTextureSide = 4096;
+
 /// Decodes PNG bytes (any colour type and depth, converted to RGBA8).
 /// False with a reason on malformed data. Safe on any thread.
 bool decodePng(const std::string& bytes, PngImage& out, std::string& error);

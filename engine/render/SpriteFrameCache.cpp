@@ -1,3 +1,4 @@
+#include "engine/base/NumberCast.h"
 #include "engine/render/SpriteFrameCache.h"
 
 #include <map>
@@ -102,7 +103,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     int format = 0;
     std::string texturePath = texturePathIn;
     if (const PlistValue* meta = root.find("metadata")) {
-        format = int(meta->getNumber("format", 0));
+        format = toIntOr<int>(meta->getNumber("format", 0), 0);
         if (texturePath.empty()) {
             std::string name = meta->getString("realTextureFileName", meta->getString("textureFileName"));
             // Only a plain name beside the plist; a path in the file must not

@@ -5,9 +5,10 @@
 namespace engine {
 
 /// A camera draws the nodes whose camera mask holds its flag. Every scene
-/// has a default orthographic camera with flag 1 over the visible size;
-/// further cameras are nodes added to the scene, drawn after the default one
-/// in order of their depth (then of addition).
+/// has a default orthographic camera with flag 1 over the visible size, at
+/// depth 0; further cameras are nodes added to the scene, drawn in order of
+/// their depth (then of addition): a depth below 0 draws beneath the default
+/// camera's picture, 0 and above over it.
 class Camera : public Node {
 public:
     ENGINE_NODE_TYPE(Camera)

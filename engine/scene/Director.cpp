@@ -100,15 +100,23 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
     if (!renderer_ || !running_) return;
     renderer_->beginFrame(Color4F(0, 0, 0, 1));
-    renderer_->setViewProjection(Camera::defaultViewProjection());
-    running_->visit(*renderer_, Mat4{}, kCameraFlagDefault);
     // Copy: a camera may leave the scene while it is drawn through.
     std::vector<RefPtr<Camera>> cameras(running_->getCameras().begin(), running_->getCameras().end());
+    // The cameras are sorted by depth; those below 0 draw beneath what the
+    // default camera (depth 0) shows, the others over it.
+    bool defaultDrawn = false;
+    auto drawDefault = [&] {
+        renderer_->setViewProjection(Camera::defaultViewProjection());
+        running_->visit(*renderer_, Mat4{}, kCameraFlagDefault);
+        defaultDrawn = true;
+    };
     for (auto& camera : cameras) {
+        if (!defaultDrawn && camera->getDepth() >= 0) drawDefault();
         if (!camera->isVisible()) continue;
         renderer_->setViewProjection(camera->getViewProjectionMatrix());
         running_->visit(*renderer_, Mat4{}, camera->getCameraFlag());
     }
+    if (!defaultDrawn) drawDefault();
     renderer_->endFrame();
 }
 

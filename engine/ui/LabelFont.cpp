@@ -1,3 +1,4 @@
+#include "engine/base/NumberCast.h"
 #include "engine/ui/LabelFont.h"
 
 #include <ft2build.h>
@@ -59,6 +60,8 @@ std::u32string decodeUtf8(const std::string& s) {
 // --- BMFont ---------------------------------------------------------------
 
 namespace {
+// The most texture pages one bitmap font may have.
+constexpr int kMaxPages = 64;
 
 // key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string> fields(const std::string& line) {
@@ -113,17 +116,22 @@ bool BMFontData::parse(const std::string& text, const std::string& dir, BMFontDa
                 error = "bad page file \"" + file + "\"";
                 return false;
             }
-            pageFiles[int(num(f, "id"))] = dir + file;
+            int id = toIntOr<int>(num(f, "id"), -1);
+            if (id < 0 || id > kMaxPages) {
+                error = "bad page id";
+                return false;
+            }
+            pageFiles[id] = dir + file;
         } else if (tag == "char") {
             Char c;
             c.rect = Rect(num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height"));
             c.xOffset = num(f, "xoffset");
             c.yOffset = num(f, "yoffset");
             c.xAdvance = num(f, "xadvance");
-            c.page = int(num(f, "page"));
-            out.chars_[char32_t(num(f, "id"))] = c;
+            c.page = toIntOr<int>(num(f, "page"), 0);
+            out.chars_[toIntOr<char32_t>(num(f, "id"), 0)] = c;
         } else if (tag == "kerning") {
-            out.kernings_[{char32_t(num(f, "first")), char32_t(num(f, "second"))}] = num(f, "amount");
+            out.kernings_[{toIntOr<char32_t>(num(f, "first"), 0), toIntOr<char32_t>(num(f, "second"), 0)}] = num(f, "amount");
         }
     }
     if (!common || out.lineHeight_ <= 0) {
@@ -135,7 +143,7 @@ bool BMFontData::parse(const std::string& text, const std::string& dir, BMFontDa
         return false;
     }
     int maxPage = pageFiles.rbegin()->first;
-    if (maxPage > 64) {
+    if (maxPage > kMaxPages) {
         error = "too many pages";
         return false;
     }

@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "level_ui/TargetLayer.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -19,6 +20,8 @@ protected:
         engine::Director::getInstance().applyPendingScene();
         BubbleClear* board = dynamic_cast<GameScene*>(scene->getChildren().at(0))->board;
         seconds(GridGeometry::startScrollDuration(board->rowCount) + 0.1f);
+        // The goal banner takes every touch while it is up.
+        seconds(TargetLayer::kShown + TargetLayer::kFadeOut + 0.1f);
         return board;
     }
     bool touch(engine::TouchPhase phase, float x, float y) {

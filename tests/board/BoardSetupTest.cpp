@@ -36,6 +36,8 @@ protected:
     }
     void waitForStart(BubbleClear* board) {
         seconds(GridGeometry::startScrollDuration(board->rowCount) + 0.1f);
+        // The goal banner takes every touch while it is up.
+        seconds(TargetLayer::kShown + TargetLayer::kFadeOut + 0.1f);
     }
     bool touch(engine::TouchPhase phase, float x, float y) {
         return engine::Director::getInstance().getEventDispatcher().dispatchTouch(phase, 1, {x, y});
@@ -260,8 +262,8 @@ TEST_F(BoardTest, BackKeyFollowsTheOpenDialogs) {
     auto* settings = dynamic_cast<SetLayer*>(host->getChildByTag(5151));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLocalZOrder(), 40000);
-    back();  // closes the settings dialog
-    frames(1);
+    back();  // closes the settings dialog, which goes after its close animation
+    seconds(0.6f);
     EXPECT_EQ(host->getChildByTag(5151), nullptr);
 
     host->addChild(StepLayer::createWithType(1, "0/2"), 40000, 1);

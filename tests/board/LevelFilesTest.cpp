@@ -6,6 +6,7 @@
 #include "board/LevelFiles.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "tests/engine/base/TempDir.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ TEST_F(LevelFilesTest, RowStringsOfTheMatchingLevel) {
     use("files");
     auto layouts = LevelFiles::readLayouts(1);
     ASSERT_EQ(layouts.size(), 1u);
-    EXPECT_EQ(layouts[0], (std::vector<std::string>{"0123", "123456123456ab", "", "C00000000000"}));
+    // The row of 14 cells is cut to the grid's 12.
+    EXPECT_EQ(layouts[0], (std::vector<std::string>{"0123", "123456123456", "", "C00000000000"}));
     EXPECT_TRUE(LevelFiles::readLayouts(7).empty());
     // "level" need not come first for the layout reader.
     ASSERT_EQ(LevelFiles::readLayouts(3).size(), 1u);
@@ -105,4 +107,60 @@ TEST_F(LevelFilesTest, MissingOrMalformedFilesLogOneLineNamingTheFile) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("xml/noSuchFile.xml"), std::string::npos);
     EXPECT_NE(lines[0].find("missing"), std::string::npos);
+}
+
+TEST(LevelFileFaultsTest, BadValuesAreMendedWithOneLineNamingFileLevelAndFault) {
+    struct Case {
+        std::string row;
+        std::string expected;
+        const char* fault;
+    };
+    const Case rows[] = {
+        {"1234567890123", "123456789012", "13 cells"},
+        {"12?4", "1204", "unknown kind '?'"},
+        {"1!tZM", "10000", "unknown kind '!'"},
+        {std::string("1\x01", 2), "10", "unknown kind \\x01"},
+    };
+    for (const Case& c : rows) {
+        engine::takeLogLines();
+        EXPECT_EQ(LevelFiles::checkedRow("x.xml", 9, 2, c.row), c.expected);
+        auto lines = engine::takeLogLines();
+        ASSERT_FALSE(lines.empty()) << c.row;
+        EXPECT_NE(lines[0].find("x.xml: level 9 row 2"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
+        LevelFiles::beginLevel();
+    }
+    EXPECT_EQ(LevelFiles::checkedRow("x.xml", 9, 2, "123456K0cesS"), "123456K0cesS");
+}
+
+TEST(LevelFileFaultsTest, GoalsNobodyCouldPlayAreMended) {
+    enginetest::TempDir dir;
+    dir.write("xml/Tindleweft.xml",
+              "<T><level level=\"1\" gameType=\"7\" target=\"20\"/>"
+              "<level level=\"2\" gameType=\"1\" target=\"0\"/>"
+              "<level level=\"3\" gameType=\"2\" target=\"-4\"/>"
+              "<level level=\"4\" gameType=\"1\" target=\"2147483647\"/></T>");
+    engine::FileUtils::getInstance().addContentRoot(dir.path());
+    struct Case {
+        int level, goalType, movesLeft;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {1, LevelFiles::kWaterGoal, 20, "unknown gameType 7"},
+        {2, LevelFiles::kBirdGoal, LevelFiles::kMendedSteps, "target of 0"},
+        {3, LevelFiles::kWaterGoal, LevelFiles::kMendedSteps, "target of -4"},
+        {4, LevelFiles::kBirdGoal, LevelFiles::kMaxSteps, "target of 2147483647"},
+    };
+    for (const Case& c : cases) {
+        LevelFiles::beginLevel();
+        engine::takeLogLines();
+        LevelFiles::Goal goal = LevelFiles::readGoal(c.level);
+        EXPECT_EQ(goal.goalType, c.goalType) << c.level;
+        EXPECT_EQ(goal.movesLeft, c.movesLeft) << c.level;
+        auto lines = engine::takeLogLines();
+        ASSERT_EQ(lines.size(), 1u) << c.level;
+        EXPECT_NE(lines[0].find("xml/Tindleweft.xml: level " + std::to_string(c.level)), std::string::npos);
+        EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
+    }
+    engine::FileUtils::getInstance().resetRoots();
 }

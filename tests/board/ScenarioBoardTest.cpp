@@ -38,6 +38,8 @@ TEST(ScenarioBoard, AimingThroughTheDriverShowsTheLandingSlotAndTheMarker) {
     driver.request(R"({"op":"advance","seconds":1.3})");
     board = driver.request(R"({"op":"board"})");
     EXPECT_TRUE(board["inputEnabled"].GetBool());
+    // The goal banner takes every touch for its 3.2 s.
+    driver.request(R"({"op":"advance","seconds":3.3})");
 
     // Straight up from the launcher: the preview stops at the transparent
     // bubble (2, 5) and marks the slot under it; the shot would pass it and

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ShotScenarioTest, LevelPlayedToAWin) {
     DriverProcess d(args(1));
-    advance(d, 1.2);  // the start scroll
+    advance(d, 1.2 + 3.3);  // the start scroll and the goal banner, which takes every touch
     rapidjson::Document start = d.request("{\"op\":\"board\"}");
     ASSERT_TRUE(start["ok"].GetBool());
     EXPECT_TRUE(start["inputEnabled"].GetBool());
@@ -100,7 +100,7 @@ TEST_F(ShotScenarioTest, LevelPlayedToAWin) {
 
 TEST_F(ShotScenarioTest, LevelPlayedToTheOutOfMovesDialog) {
     DriverProcess d(args(2));
-    advance(d, 1.2);
+    advance(d, 1.2 + 3.3);
     shootStraightUp(d);
     advance(d, 2.0);
     rapidjson::Document board = d.request("{\"op\":\"board\"}");

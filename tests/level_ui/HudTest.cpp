@@ -163,7 +163,7 @@ TEST_F(HudTest, PropLabelsAndLocks) {
     engine::NotificationCenter::getInstance().postNotification("_color_reward");
     engine::NotificationCenter::getInstance().postNotification("_vine_reward");
     EXPECT_EQ(CellArt::labelText(board->propLabels[0]), "2");
-    EXPECT_EQ(CellArt::labelText(board->propLabels[2]), "+");
+    EXPECT_EQ(CellArt::labelText(board->propLabels[2]), "0");  // a refresh shows the number, never "+"
 }
 
 TEST_F(HudTest, ObserversGoWithTheBoard) {

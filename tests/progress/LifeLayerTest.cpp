@@ -81,7 +81,7 @@ TEST_F(LifeLayerTest, TooFewCoinsOpenTheShopAndChangeNothingElse) {
     EXPECT_EQ(shop->getLocalZOrder(), 99999);
     EXPECT_EQ(store().getIntegerForKey("Coin", 0), 249);
     EXPECT_EQ(LifeSystem::getInstance()->getLife(), 0);
-    EXPECT_TRUE(takeSdkCalls().empty());
+    EXPECT_EQ(takeSdkCalls(), (Calls{"hasNative(0)", "hasVideo(0)"})) << "only the shop's own questions";
     EXPECT_EQ(dialog->getParent(), map_) << "the dialog stays";
 }
 

@@ -231,7 +231,7 @@ TEST_F(ProtocolTest, StartUpRefusesBadOptionsAndScenesNotBuiltYet) {
     const Case cases[] = {
         {{"--headless", store}, "scene 'title' is not built yet; use --scene empty"},
         {{"--headless", store, "--scene", "title"}, "scene 'title' is not built yet; use --scene empty"},
-        {{"--headless", "--scene", "map"}, "--scene 'map'"},
+        {{"--headless", "--scene", "moon"}, "--scene 'moon'"},
         {{"--headless", "--seed", "abc"}, "--seed 'abc'"},
         {{"--headless", "--seed", "-1"}, "--seed '-1'"},
         {{"--headless", "--clock", "2026-13-01T00:00:00"}, "--clock"},

@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "level_ui/TargetLayer.h"
 #include "tools/bot/PlayerModel.h"
 
 namespace bot {
@@ -56,7 +57,17 @@ engine::Vec2 nodeCentre(const engine::Node& node) {
 const char* playerName(Player player) { return player == Player::Model ? "model" : "strong"; }
 
 bool LevelBot::readyForShot(const BubbleClear& board) {
-    return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble;
+    return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble &&
+           !goalBannerUp();
+}
+
+bool LevelBot::goalBannerUp() {
+    // The banner at the start of a level takes every touch while it is up.
+    engine::Node* dialogs = AnimationPool::getInstance()->host;
+    if (!dialogs) return false;
+    for (engine::Node* child : dialogs->getChildren())
+        if (dynamic_cast<TargetLayer*>(child)) return true;
+    return false;
 }
 
 double LevelBot::rate(const BubbleClear& board, const GridModel& model, char kind, const ShotOutcome& o) {

@@ -91,6 +91,8 @@ public:
 
     /// Whether the board waits for a shot.
     static bool readyForShot(const BubbleClear& board);
+    /// Whether the level's goal banner is up (it takes every touch).
+    static bool goalBannerUp();
     /// How much a shot's outcome is worth towards the level's goal.
     static double rate(const BubbleClear& board, const GridModel& model, char kind, const ShotOutcome& outcome);
 

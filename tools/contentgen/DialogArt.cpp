@@ -175,12 +175,20 @@ void addDialogArt(Art& a)
         iconClock(cr, 18, h / 2, 12);
     });
     a.add("CSBs/Common/giftTag.png", 64, 64, [](cairo_t* cr, double w, double) { iconGift(cr, w / 2, w / 2 + 4, w * 0.36); });
+    a.add("CSBs/Common/dayRing.png", 150, 150, [](cairo_t* cr, double w, double) {
+        // The glowing ring around a daily reward already taken.
+        cairo_arc(cr, w / 2, w / 2, w / 2 - 6, 0, 2 * M_PI);
+        setColour(cr, rgb(0x4CC23A, 0.9));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    });
     a.add("CSBs/Common/check.png", 60, 60, [](cairo_t* cr, double w, double) { iconCheck(cr, w / 2, w / 2, w * 0.4); });
     a.add("CSBs/Common/divider.png", 720, 16, [](cairo_t* cr, double w, double h) {
         roundedRect(cr, 0, 4, w, h - 8, 4);
         setColour(cr, rgb(0xC88A4A));
         cairo_fill(cr);
     });
+    a.add("CSBs/Renwu/Get.png", 160, 70, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::green(), "GET"); });
     a.add("CSBs/Common/tasksTitle.png", 360, 80, [](cairo_t* cr, double w, double h) {
         caption(cr, w, h, "Daily tasks", rgb(0xFFFFFF), rgb(0xFFE27A));
     });
@@ -232,8 +240,9 @@ void addDialogArt(Art& a)
             glossySphere(cr, 70 + i * 60, h * 0.62 - (i % 2) * 30, 26, mix(rgb(0xFF6A4A), rgb(0x4AC8FF), i / 5.0));
         text(cr, "Bubble Birds 2", w / 2, 50, 36, rgb(0xFFFFFF), rgb(0x1A2A6A), 3);
     });
-    a.add("CSBs/Common/settingsPanel.png", 300, 440, [](cairo_t* cr, double w, double h) {
-        panel(cr, 8, 8, w - 16, h - 20, 40, rgb(0x7A5AE8), rgb(0x4A2AB0), rgb(0x2A1070), 5);
+    // A narrow column that rises above the settings button it was opened from.
+    a.add("CSBs/Common/settingsPanel.png", 140, 430, [](cairo_t* cr, double w, double h) {
+        panel(cr, 6, 6, w - 12, h - 16, 36, rgb(0x7A5AE8), rgb(0x4A2AB0), rgb(0x2A1070), 5);
     });
     a.add("CSBs/Common/pageArrow.png", 90, 90, [](cairo_t* cr, double w, double) {
         cairo_move_to(cr, w * 0.5, w * 0.9);

@@ -50,13 +50,15 @@ Layout tasks()
     Layout l = make("CSBs/Renwu.csb");
     LNode bg = Panel("Panel_0", kDesignW, kDesignH);
     bg.set("bgColor", J::rgb(255, 232, 190)).set("bgOpacity", 255);
-    bg.add(Sprite("fenjie", "CSBs/Common/divider.png", 400, 900));
+    // The divider and the advert frame take the bottom of the screen when a
+    // native advert shows under the list.
+    bg.add(Sprite("fenjie", "CSBs/Common/divider.png", 400, 304));
     l.root.add(std::move(bg));
     LNode p = screenPanel("Panel_1");
     LNode ribbon = Sprite("caidai", "CSBs/Common/ribbon.png", 400, 1200);
     ribbon.add(Sprite("ShopTitle_14", "CSBs/Common/tasksTitle.png", 280, 70));
     p.add(std::move(ribbon));
-    p.add(Sprite("ShopBan_16_2", "CSBs/Common/adFrame.png", 400, 1020));
+    p.add(Sprite("ShopBan_16_2", "CSBs/Common/adFrame.png", 400, 150));
     p.add(closeButton("Button_1", 730, 1210));
     l.root.add(std::move(p));
     Timeline& t = l.timeline;
@@ -80,12 +82,16 @@ Layout taskRow()
     row.add(std::move(reward));
     LNode bar = Loading("LoadingBar_2", "CSBs/Common/bar.png", 350, 62, 0);
     bar.add(BmText("BitmapFontLabel_1", "0/0", "CSBs/CommonRecouse/fonttt.fnt", 180, 20).scale(0.45));
-    row.add(Sprite("barBg", "CSBs/Common/barBg.png", 350, 62).z(-1));
+    row.add(Sprite("barBg", "CSBs/Common/barBg.png", 350, 62));
     row.add(std::move(bar));
-    row.add(Button("Button_11_0", "CSBs/Renwu/Go.png", 600, 105));
-    row.add(Node("Node_1", 560, 170));
-    row.add(Node("Node_1_0", 350, 140));
-    row.add(BmText("BitmapFontLabel_2", "*5", "CSBs/CommonRecouse/fonttt.fnt", 620, 170).scale(0.5));
+    // The layout's own picture is the claim button; an unfinished task
+    // shows "Go" instead.
+    row.add(Button("Button_11_0", "CSBs/Renwu/Get.png", 600, 80));
+    // The game puts the reward icon at scale 0.25 and the text at 0.5 into
+    // these holders; the holders make both readable on the row.
+    row.add(Node("Node_1", 575, 160).scale(2.2));
+    row.add(Node("Node_1_0", 330, 150).scale(1.9));
+    row.add(BmText("BitmapFontLabel_2", "*5", "CSBs/CommonRecouse/fonttt.fnt", 640, 160).scale(0.55));
     l.root.add(std::move(row));
     Timeline& t = l.timeline;
     t.popIn("ShopBan_16", 0, 24, 0.6);
@@ -98,14 +104,16 @@ Layout winCard()
     Layout l = make("CSBs/RenwuShengLi.csb", 226);
     l.root.size(266, 226);
     l.root.add(Sprite("ban", "CSBs/Common/card.png", 133, 113));
-    l.root.add(Sprite("guang_4", "CSBs/Common/glow.png", 70, 150).scale(0.6));
-    l.root.add(Sprite("guang_2", "CSBs/Common/glow.png", 200, 150).scale(0.4));
-    l.root.add(Sprite("barBg", "CSBs/Common/barBg.png", 133, 60).scale(0.6, 0.7));
-    l.root.add(Loading("LoadingBar_1", "CSBs/Common/bar.png", 133, 60, 0).scale(0.6, 0.7));
-    l.root.add(BmText("BitmapFontLabel_1", "0/0", "CSBs/CommonRecouse/fonttt.fnt", 133, 60).scale(0.4));
-    l.root.add(Button("Button_1", "CSBs/Renwu/Go.png", 133, 22).scale(0.6));
-    l.root.add(Sprite("dai1", "CSBs/Common/tag.png", 40, 200));
-    l.root.add(Sprite("dai2", "CSBs/Common/tag.png", 226, 200).scale(-1, 1));
+    l.root.add(Sprite("guang_4", "CSBs/Common/glow.png", 70, 170).scale(0.6));
+    l.root.add(Sprite("guang_2", "CSBs/Common/glow.png", 200, 170).scale(0.4));
+    l.root.add(Sprite("barBg", "CSBs/Common/barBg.png", 133, 72).scale(0.6, 0.7));
+    l.root.add(Loading("LoadingBar_1", "CSBs/Common/bar.png", 133, 72, 0).scale(0.6, 0.7));
+    l.root.add(BmText("BitmapFontLabel_1", "0/0", "CSBs/CommonRecouse/fonttt.fnt", 133, 72).scale(0.4));
+    // The claim button; the game hides it while the task is unfinished.
+    l.root.add(Button("Button_1", "CSBs/Renwu/Get.png", 133, 32).scale(0.55));
+    // Corner tags: dai1 marks a daily task, dai2 an achievement.
+    l.root.add(Sprite("dai1", "CSBs/Common/tag.png", 26, 196).scale(0.45));
+    l.root.add(Sprite("dai2", "CSBs/Common/tag.png", 240, 196).scale(-0.45, 0.45));
     return l;
 }
 
@@ -122,7 +130,11 @@ Layout slotMachine()
         reel.anchor(0.5, 0.5).pos(250 + i * 150, 670);
         p.add(std::move(reel));
     }
-    p.add(pill("Button_1", "green", 400, 420, "Spin", 48));
+    // Grey while the free spin is still counting down.
+    LNode spinButton = pill("Button_1", "green", 400, 420, "Spin", 48);
+    spinButton.set("disabled", fileRef("CSBs/Common/btn_grey.png"));
+    spinButton.useFile("CSBs/Common/btn_grey.png");
+    p.add(std::move(spinButton));
     p.add(closeButton("Button_5", 690, 1040));
     p.add(BmText("BitmapFontLabel_1", "", "CSBs/CommonRecouse/fonttt.fnt", 400, 330).scale(0.6).visible(false));
     l.root.add(std::move(p));
@@ -142,7 +154,7 @@ Layout noGift()
     LNode c = Sprite("card", "CSBs/Common/panelS.png", 360, 640);
     c.add(label("text", "No prize this time. Watch a video for another spin?", 30, 290, 300, 460, 120));
     l.root.add(std::move(c));
-    LNode again = pill("Button_2", "pink", 360, 510, "Spin again", 36);
+    LNode again = pill("Button_2", "pink", 360, 510, "    Spin again", 34);
     again.add(Sprite("guang_6", "CSBs/Common/glow.png", 150, 52).scale(1.3).opacity(130).z(-1));
     again.add(Sprite("AV", "CSBs/Common/AV.png", 40, 58));
     l.root.add(std::move(again));
@@ -183,15 +195,21 @@ Layout daily()
     LNode days = Node("stepmain_1", 0, 0);
     const char* rewards[7] = {"Coin.png", "Coin.png", "colorBall.png", "Bomb.png", "Vine.png", "colorBall.png", "Bomb.png"};
     const char* amounts[7] = {"5", "10", "1", "1", "1", "1 + 5", "1 + 5"};
+    // Each day is a slot with its reward; "day%d" is the mark laid over the
+    // slot of a day taken in this cycle (the game hides the marks of the
+    // days still to come), and its "done" tick is stamped by the claim.
     for (int d = 1; d <= 7; ++d) {
         double x = d <= 4 ? 160 + (d - 1) * 160 : 240 + (d - 5) * 160;
         double y = d <= 4 ? 820 : 580;
-        LNode day = Sprite("day" + std::to_string(d), "CSBs/Common/slot.png", x, y);
-        day.add(Sprite("reward", rewards[d - 1], 70, 80).scale(0.8));
-        day.add(label("amount", amounts[d - 1], 26, 70, 28));
-        day.add(label("title", "Day " + std::to_string(d), 26, 70, 162));
-        day.add(Sprite("done", "CSBs/Common/check.png", 110, 110).visible(false));
-        days.add(std::move(day));
+        LNode slot = Sprite("slot" + std::to_string(d), "CSBs/Common/slot.png", x, y);
+        slot.add(Sprite("reward", rewards[d - 1], 70, 80).scale(0.8));
+        slot.add(label("amount", amounts[d - 1], 26, 70, 28));
+        slot.add(label("title", "Day " + std::to_string(d), 26, 70, 162));
+        days.add(std::move(slot));
+        LNode mark = Node("day" + std::to_string(d), x, y);
+        mark.add(Sprite("ring", "CSBs/Common/dayRing.png", 0, 0));
+        mark.add(Sprite("done", "CSBs/Common/check.png", 40, 40).visible(false));
+        days.add(std::move(mark));
     }
     p.add(std::move(days));
     p.add(label("text", "Come back every day for a bigger reward!", 28, 400, 400, 500, 70));
@@ -226,8 +244,8 @@ Layout advertOffer()
     Layout l = make("CSBs/Guanggao.csb");
     LNode p = screenPanel("Panel_1");
     LNode zhi = Sprite("zhi", "CSBs/Common/panelM.png", 400, 640);
-    zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 340));
-    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 205, 460, 80));
+    zhi.add(Sprite("ss", "CSBs/Common/promo.png", 320, 365).scale(0.9));
+    zhi.add(label("c", "Play more bubble games from our studio!", 28, 320, 185, 460, 70));
     zhi.add(ribbonTitle("top", 320, 610, "Try this!"));
     p.add(std::move(zhi));
     p.add(pill("Button_3", "green", 400, 405, "Get it", 40));
@@ -279,13 +297,17 @@ Layout shop()
 
 Layout settings()
 {
+    // The column stands 154 wide at the origin: in a level the dialog keeps
+    // it there, above the settings button in the bottom-left corner; the map
+    // moves it to (W - 154, 30), above its own button in the other corner.
     Layout l{"CSBs/setLayer.csb", Node("Layer"), {}};
-    l.root.size(300, 440);
-    LNode p = Sprite("Panel_2", "CSBs/Common/settingsPanel.png", 150, 220);
-    p.add(Button("Button_10_0", "CSBs/SetResouce/setMusic.png", 150, 340));
-    p.add(Button("Button_10_1", "CSBs/SetResouce/setSound.png", 150, 230));
-    p.add(Button("Button_10", "CSBs/Common/btnHome.png", 150, 110).scale(0.85));
-    p.add(closeButton("Button_1", 260, 410).scale(0.8));
+    l.root.size(154, 540);
+    LNode p = Sprite("Panel_2", "CSBs/Common/settingsPanel.png", 77, 100);
+    p.anchor(0.5, 0);
+    p.add(Button("Button_10_0", "CSBs/SetResouce/setMusic.png", 70, 330));
+    p.add(Button("Button_10_1", "CSBs/SetResouce/setSound.png", 70, 215));
+    p.add(Button("Button_10", "CSBs/Common/btnHome.png", 70, 95).scale(0.8));
+    p.add(closeButton("Button_1", 118, 410).scale(0.6));
     l.root.add(std::move(p));
     Timeline& t = l.timeline;
     t.key("Panel_2", "scale", 0, J::pair(0.0, 0.0), "backOut");

@@ -12,10 +12,14 @@ Layout startLayer()
     l.root.size(kDesignW, kDesignH);
     LNode p = screenPanel("Panel_1");
     p.add(card("CSBs/Common/panelM.png", 660, ""));
-    // The level number sits on a tilted star badge at the top left.
-    LNode star = Sprite("starLevel_1", "CSBs/Common/bigStar.png", 170, 930);
-    p.add(std::move(star));
     p.add(ribbonTitle("ribbon", 420, 945, "Level"));
+    // The level number sits on a tilted star badge at the top left, over the
+    // ribbon's end. The game puts the number at (110, 90) of "starLevel_1",
+    // so the star is centred there.
+    LNode badge = Node("starLevel_1", 170 - 110, 930 - 90);
+    badge.size(220, 180);
+    badge.add(Sprite("star", "CSBs/Common/bigStar.png", 110, 90).scale(1.2).rotation(-30));
+    p.add(std::move(badge));
     LNode goal = Sprite("stepmain_1", "CSBs/Common/plate.png", 400, 700);
     // Water pictures by default; bird levels swap in the bird captions.
     goal.add(Sprite("Sprite_3", "CSBs/Common/getWater.png", 260, 130).scale(0.5));
@@ -66,22 +70,34 @@ Layout winLayer()
     p2.add(Sprite("card", "CSBs/Common/panelWin.png", 400, 640).z(-1));
     p2.add(ribbonTitle("ribbon", 400, 930, "Level complete!", "CSBs/Common/ribbonGreen.png"));
     p2.add(Sprite("WinLittleStar_11", "CSBs/Common/sparkle.png", 610, 1010).scale(1.4));
+    // The stars show left, middle, right as they are earned: one star is
+    // "startStar1_18", two add "startStar3_20", three add "startStar2_19".
+    // Empty stars beneath, so a win of one or two stars shows what it missed.
+    p2.add(Sprite("starSlot1", "CSBs/Common/bigStarNone.png", 240, 790).rotation(-12));
+    p2.add(Sprite("starSlot2", "CSBs/Common/bigStarNone.png", 400, 830).scale(1.2));
+    p2.add(Sprite("starSlot3", "CSBs/Common/bigStarNone.png", 560, 790).rotation(12));
     p2.add(Sprite("startStar1_18", "CSBs/Common/bigStar.png", 240, 790).rotation(-12));
-    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
-    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
+    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
+    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
     p2.add(Sprite("littlestar_1", "CSBs/Common/sparkle.png", 180, 880));
-    p2.add(Sprite("littlestar_2", "CSBs/Common/sparkle.png", 400, 950));
+    p2.add(Sprite("littlestar_2", "CSBs/Common/sparkle.png", 318, 880));
     p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 880));
     LNode p1 = Panel("Panel_1", kDesignW, 700);
-    p1.add(Sprite("winbg_1", "CSBs/Common/plate.png", 400, 520).scale(0.8));
+    // The game sets the score at half size on the plate's centre: the plate
+    // node is scaled up so that the score reads well, its picture down.
+    LNode plate = Node("winbg_1", 400 - 130 * 1.6, 520 - 47.5 * 1.6);
+    plate.size(260, 95).scale(1.6);
+    plate.add(Sprite("plate", "CSBs/Common/plate.png", 130, 47.5).scale(0.5));
+    p1.add(std::move(plate));
     p1.add(label("scoreCaption", "Score", 34, 400, 628));
     p1.add(pill("Button_4", "green", 400, 380, "Continue", 46));
     p2.add(std::move(p1));
     l.root.add(std::move(p2));
     Timeline& t = l.timeline;
-    // The stars land one after another; 1, 2 or 3 stars stop at 80, 100 or 190.
-    const char* stars[3] = {"Panel_2/startStar1_18", "Panel_2/startStar2_19", "Panel_2/startStar3_20"};
-    const int at[3] = {40, 70, 100};
+    // The stars land one after another with their sounds (1, 1.25 and 1.5 s);
+    // 1, 2 or 3 stars stop at 80, 100 or 190.
+    const char* stars[3] = {"Panel_2/startStar1_18", "Panel_2/startStar3_20", "Panel_2/startStar2_19"};
+    const int at[3] = {60, 75, 90};
     for (int i = 0; i < 3; ++i) {
         t.key(stars[i], "scale", 0, J::pair(0.0, 0.0), "constant");
         t.key(stars[i], "scale", at[i], J::pair(2.2, 2.2), "backOut");
@@ -126,7 +142,9 @@ Layout outOfMoves()
     p.add(std::move(s));
     p.add(pill("Button_1", "grey", 400, 360, "Give up", 40));
     l.root.add(std::move(p));
-    dialogMotion(l.timeline, "Panel_1", 45, 45, 160, 165, 190, "Panel_1/stepmain_1/Button_7");
+    // The idle pulse goes on the ribbon: a pulse on the offers would undo
+    // their own scale.
+    dialogMotion(l.timeline, "Panel_1", 45, 45, 160, 165, 190, "Panel_1/ribbon");
     return l;
 }
 
@@ -142,13 +160,14 @@ Layout levelLost()
     LNode s = Sprite("stepmain_1", "CSBs/Common/plate.png", 400, 560);
     s.add(label("text", "Don't give up! Try again?", 32, 260, 80, 440, 60));
     p.add(std::move(s));
-    p.add(Button("Button_1", "CSBs/Common/btnHome.png", 160, 340));
-    p.add(pill("Button_4", "green", 375, 340, "Retry", 46).scale(0.75));
-    LNode video = pill("Button_5", "pink", 610, 340, "   +3", 46);
+    // Three buttons inside the card; without a video the game centres Retry.
+    p.add(Button("Button_1", "CSBs/Common/btnHome.png", 165, 340));
+    p.add(pill("Button_4", "green", 345, 340, "Retry", 46).scale(0.7));
+    LNode video = pill("Button_5", "pink", 570, 340, "   +3", 46);
     video.add(Sprite("AV", "CSBs/Common/AV.png", 95, 56).scale(1.3));
-    p.add(std::move(video.scale(0.75)));
+    p.add(std::move(video.scale(0.7)));
     l.root.add(std::move(p));
-    dialogMotion(l.timeline, "Panel_1", 45, 45, 160, 165, 190, "Panel_1/Button_4");
+    dialogMotion(l.timeline, "Panel_1", 45, 45, 160, 165, 190, "Panel_1/ribbon");
     return l;
 }
 

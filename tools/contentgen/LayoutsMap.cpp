@@ -44,15 +44,15 @@ Layout mapSection(const MapSection& s)
     Layout l{s.layout, Node("Layer"), {}};
     l.root.size(kMapWidth, kMapHeight);
     int n = s.number;
-    if (n == 4) {
-        // The sea's water shader runs on the background's "map4" picture.
-        LNode bg = Node(s.backgroundChild, 400, 0);
-        bg.size(kMapWidth, kMapHeight).anchor(0.5, 0);
-        bg.add(Sprite("map4", s.background, 400, 0).anchor(0.5, 0).scale(2));
-        l.root.add(std::move(bg));
-    } else {
-        l.root.add(Sprite(s.backgroundChild, s.background, 400, 0).anchor(0.5, 0).scale(2));
-    }
+    // The background part is a node of no width at the layout's origin: the
+    // map moves it into its own container at the section's place and gives
+    // it the anchor (0.5, 0), which then moves nothing. Its picture is twice
+    // the layout's width, so the wider far end of the tilted view is covered.
+    // The sea's water shader runs on section 4's "map4" picture.
+    LNode bg = Node(s.backgroundChild, 0, 0);
+    bg.size(0, kMapHeight);
+    bg.add(Sprite(n == 4 ? "map4" : "picture", s.background, 400, 0).anchor(0.5, 0).scale(2));
+    l.root.add(std::move(bg));
     std::string cloud = "CSBs/Common/mapCloud.png";
     int clouds = n == 1 ? 2 : 4;
     for (int i = 1; i <= clouds; ++i) {
@@ -221,9 +221,8 @@ Layout mapUi()
     Timeline& t = l.timeline;
     t.pulse("Node_1/Button_10", 200, 304, 0.08);
     t.pulse("Node_1/Button_11", 304, 408, 0.08);
-    t.key("Node_1/Button_8", "rotation", 200, 0.0, "sineInOut");
-    t.key("Node_1/Button_8", "rotation", 230, 8.0, "sineInOut");
-    t.key("Node_1/Button_8", "rotation", 260, 0.0);
+    // The spin button has no track here: the map turns it itself once a
+    // free spin is ready.
     t.range("idle", 200, 408);
     return l;
 }

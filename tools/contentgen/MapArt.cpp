@@ -89,7 +89,10 @@ namespace {
 void mapBackground(cairo_t* cr, double w, double h, int n)
 {
     const Theme& t = sectionTheme(n);
-    double s = w / kMapWidth; // 0.5
+    // The picture spans the layout's width on either side as well: the
+    // layout's x = 0 is a quarter of the way across.
+    double s = w / (2 * kMapWidth); // 0.5
+    double x0 = kMapWidth / 2;
     linearFill(cr, 0, 0, 0, h, t.skyBottom, t.groundTop);
     cairo_paint(cr);
     // Bands of ground rising up the map, lighter towards the top.
@@ -119,7 +122,7 @@ void mapBackground(cairo_t* cr, double w, double h, int n)
                 y = 0;
             if (i > 39)
                 y = kMapHeight;
-            double X = x * s, Y = h - y * s;
+            double X = (x + x0) * s, Y = h - y * s;
             if (i == -1)
                 cairo_move_to(cr, X, Y);
             else
@@ -150,7 +153,7 @@ void addMapArt(Art& a)
 {
     for (const auto& sec : mapSections()) {
         int n = sec.number;
-        a.add(sec.background, 400, 1920, [n](cairo_t* cr, double w, double h) { mapBackground(cr, w, h, n); });
+        a.add(sec.background, 800, 1920, [n](cairo_t* cr, double w, double h) { mapBackground(cr, w, h, n); });
         for (const auto& d : sec.decorations) {
             MapPicture pic = d;
             unsigned seed = 2166136261u;

@@ -167,7 +167,9 @@ void addUiArt(Art& a)
 
     // Video and free buttons.
     a.add("videoButton.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "No video"); });
-    a.add("watch.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "Come back later"); });
+    // The video offer's spent watch button: the pill of the same size in grey,
+    // under the button's own title and video mark.
+    a.add("watch.png", 300, 104, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey()); });
     a.add("FREE.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::orange(), "   FREE"); });
     a.add("FREEgray.png", 240, 90, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, ui::grey(), "   FREE"); });
     a.add("AVgray.png", 60, 60, [](cairo_t* cr, double w, double) { iconVideo(cr, w / 2 - 2, w / 2, w * 0.38, true); });

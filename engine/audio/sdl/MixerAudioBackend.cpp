@@ -53,9 +53,17 @@ public:
         if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
             log("AudioEngine: cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
     }
-    void pauseMusic() override { if (music_) Mix_PauseMusic(); }
-    void resumeMusic() override { if (music_) Mix_ResumeMusic(); }
+    void pauseMusic() override {
+        if (!music_) return;
+        Mix_PauseMusic();
+        paused_ = true;
+    }
+    void resumeMusic() override {
+        if (music_) Mix_ResumeMusic();
+        paused_ = false;
+    }
     void stopMusic() override {
+        paused_ = false;
         if (!music_) return;
         Mix_HaltMusic();
         Mix_FreeMusic(music_);
@@ -64,6 +72,10 @@ public:
     bool isMusicPlaying() const override {
         return music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
     }
+    // Kept here: whether a paused track still counts as "playing" differs
+    // between SDL_mixer's decoders.
+    bool isMusicPaused() const override { return music_ && paused_; }
+    double musicPosition() const override { return music_ ? Mix_GetMusicPosition(music_) : -1; }
 
     unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override {
         // SDL_mixer cannot change the pitch of a chunk; pitch is ignored (the
@@ -98,6 +110,7 @@ public:
     void pauseAllEffects() override { Mix_Pause(-1); }
     void resumeAllEffects() override { Mix_Resume(-1); }
     void preloadEffect(const std::string& fullPath) override { load(fullPath); }
+    int playingEffectCount() const override { return open_ ? Mix_Playing(-1) : 0; }
 
     void shutdown() override {
         if (!open_) return;
@@ -124,6 +137,7 @@ private:
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;
+    bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<unsigned> channelIds_;
     unsigned nextId_ = 0;

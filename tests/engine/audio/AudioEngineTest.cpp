@@ -194,3 +194,29 @@ TEST_F(AudioEngineTest, MixerWithTheDummyDriverPlaysOrFallsBackCleanly) {
     audio().init(AudioEngine::Backend::Mixer);
     EXPECT_EQ(audio().getBackend(), AudioEngine::Backend::Mixer);
 }
+
+TEST_F(AudioEngineTest, NullBackendTellsWhatIsSoundingNow) {
+    audio().init(AudioEngine::Backend::Null);
+    audio().playBackgroundMusic("Sounds/mainnew.wav");
+    EXPECT_EQ(audio().getBackgroundMusicPath(), "Sounds/mainnew.wav");
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+    audio().pauseBackgroundMusic();
+    EXPECT_TRUE(audio().isBackgroundMusicPaused());
+    audio().resumeBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+    EXPECT_LT(audio().getBackgroundMusicPosition(), 0) << "the null backend cannot tell";
+    audio().stopBackgroundMusic();
+    EXPECT_EQ(audio().getBackgroundMusicPath(), "");
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+
+    // Nothing sounds here: one-shot effects are over at once, loops last until stopped.
+    audio().playEffect("Sounds/shoot.wav");
+    const unsigned a = audio().playEffect("Sounds/shoot.wav", true);
+    audio().playEffect("Sounds/shoot.wav", true);
+    audio().playEffect("Sounds/nothing.wav", true);  // missing: never sounds
+    EXPECT_EQ(audio().getPlayingEffectCount(), 2);
+    audio().stopEffect(a);
+    EXPECT_EQ(audio().getPlayingEffectCount(), 1);
+    audio().stopAllEffects();
+    EXPECT_EQ(audio().getPlayingEffectCount(), 0);
+}

@@ -94,12 +94,19 @@ TEST_F(FileUtilsTest, DotDotThatEscapesTheRootIsRefused) {
     EXPECT_EQ(fu().getStringFromFile("sub//..//x.txt"), std::optional<std::string>("x"));
 }
 
-TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyAre) {
+TEST_F(FileUtilsTest, AbsolutePathsResolveOnlyInsideTheRoots) {
     TempDir elsewhere;
-    std::string full = elsewhere.write("abs.txt", "absolute");
-    EXPECT_EQ(fu().fullPathForFilename(full), full);
-    EXPECT_EQ(fu().getStringFromFile(full), std::optional<std::string>("absolute"));
-    EXPECT_EQ(fu().fullPathForFilename(elsewhere.file("missing.txt")), "");
+    std::string outside = elsewhere.write("abs.txt", "absolute");
+    std::string inside = built.write("CSBs/in.csb", "inside");
+    // A full path outside every root is refused even though the file exists.
+    EXPECT_EQ(fu().fullPathForFilename(outside), "");
+    EXPECT_EQ(fu().getStringFromFile(outside), std::nullopt);
+    EXPECT_EQ(fu().getStringFromFile("/etc/passwd"), std::nullopt);
+    // One the game resolved itself, inside a root, still works; climbing out
+    // of the root from there does not.
+    EXPECT_EQ(fu().getStringFromFile(inside), std::optional<std::string>("inside"));
+    std::string climb = built.file("CSBs/../../") + std::filesystem::path(elsewhere.path()).filename().string() + "/abs.txt";
+    EXPECT_EQ(fu().getStringFromFile(climb), std::nullopt);
 }
 
 TEST_F(FileUtilsTest, ReadWholeFileKeepsEveryByte) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "engine/base/Log.h"
 #include "tests/engine/base/TempDir.h"
 
@@ -365,4 +367,55 @@ TEST_F(KeyValueStoreTest, UnusablePathFallsBackToMemoryAndPlayGoesOn) {
     store().setIntegerForKey("Coin", 5);
     EXPECT_EQ(store().getIntegerForKey("Coin", 0), 5);
     EXPECT_FALSE(fs::exists(dir.file("file.damaged-1")));
+}
+
+// Another program holding the file locked past the busy time-out.
+class LockedStoreTest : public KeyValueStoreTest {
+protected:
+    void lockFromAnotherConnection() {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void unlock() {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    }
+    void TearDown() override {
+        if (other) unlock();
+        store().setBusyTimeoutMs(5000);
+        KeyValueStoreTest::TearDown();
+    }
+    sqlite3* other = nullptr;
+};
+
+TEST_F(LockedStoreTest, FailedWriteIsReportedKeptAndWrittenOnceTheLockGoes) {
+    ASSERT_TRUE(store().open(path));
+    store().setBusyTimeoutMs(20);
+    ASSERT_TRUE(store().setIntegerForKey("Coin", 10));
+    lockFromAnotherConnection();
+
+    EXPECT_FALSE(store().setIntegerForKey("Coin", 250));
+    EXPECT_EQ(store().getIntegerForKey("Coin", 0), 250);  // the game sees what it wrote
+    EXPECT_EQ(store().pendingWriteCount(), 1u);
+    EXPECT_FALSE(logLinesWith({"Coin", "kept in memory"}).empty());
+    EXPECT_FALSE(store().retryPendingWrites());
+
+    unlock();
+    // The next write carries the delayed one along.
+    EXPECT_TRUE(store().setBoolForKey("soundOn", false));
+    EXPECT_EQ(store().pendingWriteCount(), 0u);
+    store().close();
+    ASSERT_TRUE(store().open(path));
+    EXPECT_EQ(store().getIntegerForKey("Coin", 0), 250);
+    EXPECT_FALSE(store().getBoolForKey("soundOn", true));
+}
+
+TEST_F(LockedStoreTest, ClosingWithAWriteStillPendingSaysItIsLost) {
+    ASSERT_TRUE(store().open(path));
+    store().setBusyTimeoutMs(20);
+    lockFromAnotherConnection();
+    EXPECT_FALSE(store().setIntegerForKey("CURR_LEVEL", 7));
+    store().close();
+    EXPECT_EQ(logLinesWith({"CURR_LEVEL", "lost"}).size(), 1u);
 }

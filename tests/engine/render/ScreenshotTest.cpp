@@ -2,6 +2,7 @@
 // the screen, and where.
 #include <cmath>
 
+#include "engine/base/FileUtils.h"
 #include "engine/render/RenderBackends.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/ClippingNode.h"
@@ -240,7 +241,10 @@ TEST_F(ScreenshotTest, ScreenshotIsWrittenAsPng) {
     std::string error;
     ASSERT_TRUE(saveScreenshot(*renderer_, path, error)) << error;
     TextureCache::getInstance().removeTextureForKey(path);
+    // Content loads only from the content roots; read it back through one.
+    FileUtils::getInstance().addContentRoot(::testing::TempDir());
     Texture2D* back = TextureCache::getInstance().addImage(path);
+    FileUtils::getInstance().resetRoots();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPixelsWide(), kWidth);
     EXPECT_EQ(back->getPixelsHigh(), kHeight);

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class Node;
+struct Size;
+}  // namespace engine
+
+/// How the advert offers and the rating dialog show their layout: the
+/// 800 x 1280 design is fitted to the visible width and centred on the
+/// visible height, whatever the screen's shape.
+namespace CentredPlacement {
+
+inline constexpr int kZOrder = 100;
+
+/// Scales the layout by 800 / visible width and sets it at
+/// (0, (visible height - visible width x 1280 / 800) / 2).
+void place(engine::Node& layout, const engine::Size& visible);
+/// Adds the layout to the dialog at z-order 100 and places it on the
+/// visible size.
+void add(engine::Node& dialog, engine::Node& layout);
+
+}  // namespace CentredPlacement
