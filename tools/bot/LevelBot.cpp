@@ -177,6 +177,7 @@ bool LevelBot::shoot(BubbleClear& board, const TurnPlan& plan) {
 BotResult LevelBot::play(const std::function<void()>& frame) const {
     BotResult result;
     result.player = settings_.player;
+    result.boosters = settings_.useBoosters;
     std::optional<PlayerModel> human;
     long frames = 0;
     auto step = [&] {
@@ -333,11 +334,11 @@ std::string escaped(const std::string& s) {
 std::string BotResult::toJson() const {
     char buf[900];
     std::snprintf(buf, sizeof buf,
-                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
+                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"boosters\":%s,\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
                   "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
                   "\"score\":%d,\"stars\":%d,\"turns\":%d,\"swaps\":%d,\"freeBombs\":%d,\"mispredicted\":%d,"
                   "\"missed\":%d,\"boostersUsed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
-                  error.empty() ? "true" : "false", level, seed, playerName(player), won ? "true" : "false", stuck ? "true" : "false",
+                  error.empty() ? "true" : "false", level, seed, playerName(player), boosters ? "true" : "false", won ? "true" : "false", stuck ? "true" : "false",
                   goalType, target, collected, stepsBudget, stepsUsed, stepsLeft, scoreAtWin, score, stars, turns,
                   swaps, freeBombs, mispredicted, missed, boostersUsed, starScores[0], starScores[1], starScores[2], virtualSeconds);
     std::string out = buf;

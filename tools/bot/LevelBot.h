@@ -56,6 +56,7 @@ struct BotResult {
     int level = 0;
     uint32_t seed = 0;
     Player player = Player::Strong;
+    bool boosters = false;    // the player had one of each booster and could use them
     bool won = false;
     bool stuck = false;       // neither won nor out of steps in the time allowed
     int goalType = 0;

@@ -46,6 +46,9 @@ LocalStage::~LocalStage() {
 void LocalStage::stockBoosters(int each) {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     for (const char* key : {"PROP_COLOR", "PROP_BOMB", "PROP_VINE"}) store.setIntegerForKey(key, each);
+    // The bottom bar and the bomb and vine slots open once their tutorial
+    // pages have been seen; a player who owns boosters has seen them.
+    for (const char* guide : {"guide6", "guide12", "guide17"}) store.setBoolForKey(guide, false);
 }
 
 void LocalStage::enterLevel(int level, uint32_t seed) {

@@ -23,7 +23,8 @@ public:
     LocalStage(const LocalStage&) = delete;
     LocalStage& operator=(const LocalStage&) = delete;
 
-    /// Puts this many of each booster in the stage's store.
+    /// Puts this many of each booster in the stage's store, with the
+    /// tutorial pages that unlock their slots marked as seen.
     void stockBoosters(int each);
     /// Seeds the game's random draw and enters GameScene for the level.
     void enterLevel(int level, uint32_t seed);

@@ -53,17 +53,22 @@ bool fewShotsHolds(const LevelRow& r) {
 Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve& curve) {
     Report report;
     report.results = results;
-    std::map<int, std::array<std::vector<bot::BotResult>, 2>> byLevel;
-    for (const bot::BotResult& r : results) byLevel[r.level][r.player == bot::Player::Model ? 1 : 0].push_back(r);
+    std::map<int, std::array<std::vector<bot::BotResult>, 3>> byLevel;
+    for (const bot::BotResult& r : results)
+        byLevel[r.level][r.boosters ? 2 : r.player == bot::Player::Model ? 1 : 0].push_back(r);
     for (const auto& [level, split] : byLevel) {
         LevelRow row;
         row.level = level;
         row.section = (level - 1) / kLevelsPerSection + 1;
         if (level >= 1 && level <= static_cast<int>(curve.size())) row.target = curve[static_cast<size_t>(level - 1)];
         row.target.level = level;
-        for (int who = 0; who < 2; ++who) {
+        for (int who = 0; who < 3; ++who) {
             std::vector<bot::LevelSummary> s = bot::summarise(split[static_cast<size_t>(who)]);
             if (s.empty()) continue;
+            if (who == 2) {
+                row.boosted = s.front();
+                continue;
+            }
             (who == 0 ? row.strong : row.model) = s.front();
             row.goalType = s.front().goalType;
             for (const bot::BotResult& r : split[static_cast<size_t>(who)]) {
@@ -103,27 +108,29 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
     csv << "level,section,goal,runs,wins,win_rate,steps_budget,median_steps_used,mean_steps_left,"
            "min_win_score,median_win_score,best_win_score,star1,star2,star3,proposed1,proposed2,proposed3,stuck,"
            "errors,mispredicted,model_win_rate,model_median_steps_used,target_win_rate,target_kind,"
-           "strong_fewest_shots,model_fewest_shots,model_mean_stars\n";
+           "strong_fewest_shots,model_fewest_shots,model_mean_stars,boosters_win_rate,boosters_median_steps_used\n";
     for (const LevelRow& r : rows) {
         const LevelSummary& s = r.strong;
         const LevelSummary& m = r.model;
         std::array<int, 3> stars = s.runs ? s.currentStars : m.currentStars;
         char line[640];
         std::snprintf(line, sizeof line,
-                      "%d,%d,%s,%d,%d,%.3f,%d,%.1f,%.1f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.3f,%.1f,%.3f,%s,%d,%d,%.2f\n",
+                      "%d,%d,%s,%d,%d,%.3f,%d,%.1f,%.1f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.3f,%.1f,%.3f,%s,%d,%d,%.2f,%s,%s\n",
                       r.level, r.section, goalName(r.goalType), s.runs, s.wins, s.winRate(),
                       std::max(s.stepsBudget, m.stepsBudget), s.medianStepsUsed, s.meanStepsLeft, s.minWinScore,
                       s.medianWinScore, s.bestWinScore, stars[0], stars[1], stars[2], m.proposedStars[0],
                       m.proposedStars[1], m.proposedStars[2], s.stuck + m.stuck, s.errors + m.errors,
                       s.mispredicted + m.mispredicted, m.winRate(), m.medianStepsUsed, r.target.rate / 100.0,
-                      curveKindName(r.target.kind), s.fewestShots, m.fewestShots, m.meanStars);
+                      curveKindName(r.target.kind), s.fewestShots, m.fewestShots, m.meanStars,
+                      r.boosted.runs ? fmt("%.3f", r.boosted.winRate()).c_str() : "",
+                      r.boosted.runs ? fmt("%.1f", r.boosted.medianStepsUsed).c_str() : "");
         csv << line;
     }
     if (!writeFile(dir + "/levels.csv", csv.str(), error)) return false;
 
     std::ostringstream runs;
     runs << "level,seed,won,stuck,goal,target,collected,steps_budget,steps_used,steps_left,score_at_win,score,"
-            "stars,turns,swaps,free_bombs,mispredicted,virtual_seconds,error,bot,missed\n";
+            "stars,turns,swaps,free_bombs,mispredicted,virtual_seconds,error,bot,missed,boosters_used\n";
     for (const bot::BotResult& r : report.results) {
         char line[512];
         std::snprintf(line, sizeof line, "%d,%u,%d,%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.2f,", r.level, r.seed,
@@ -132,7 +139,8 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
                       r.mispredicted, r.virtualSeconds);
         std::string err = r.error;
         std::replace(err.begin(), err.end(), ',', ';');
-        runs << line << err << "," << bot::playerName(r.player) << "," << r.missed << "\n";
+        runs << line << err << "," << bot::playerName(r.player) << (r.boosters ? "+boosters" : "") << "," << r.missed
+             << "," << r.boostersUsed << "\n";
     }
     if (!writeFile(dir + "/runs.csv", runs.str(), error)) return false;
 
@@ -186,13 +194,14 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
 
     md << "## By section\n\nMeans over the levels of each section. *Budget used*: the strong bot's median win "
           "as a share of the budget.\n\n"
-          "| section | levels | target | player model | strong bot | budget used | model median steps | "
-          "strong median steps | misses > 10 points | strong < 90 % |\n|---|---|---|---|---|---|---|---|---|---|\n";
+          "| section | levels | target | player model | strong bot | strong bot with boosters | budget used | "
+          "model median steps | strong median steps | misses > 10 points | strong < 90 % |\n"
+          "|---|---|---|---|---|---|---|---|---|---|---|\n";
     std::map<int, std::vector<const LevelRow*>> sections;
     for (const LevelRow& r : rows) sections[r.section].push_back(&r);
     for (const auto& [section, list] : sections) {
-        double target = 0, model = 0, strong = 0, share = 0, mSteps = 0, sSteps = 0;
-        int misses = 0, unsolved = 0;
+        double target = 0, model = 0, strong = 0, share = 0, mSteps = 0, sSteps = 0, boosted = 0;
+        int misses = 0, unsolved = 0, boostedLevels = 0;
         for (const LevelRow* r : list) {
             target += r->target.rate;
             model += 100.0 * r->model.winRate();
@@ -201,13 +210,18 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
             mSteps += r->model.medianStepsUsed;
             sSteps += r->strong.medianStepsUsed;
             misses += std::abs(r->miss()) > kMissPoints;
+            if (r->boosted.runs) {
+                boosted += 100.0 * r->boosted.winRate();
+                ++boostedLevels;
+            }
             unsolved += !r->solvable();
         }
         double n = static_cast<double>(list.size());
         char row[384];
-        std::snprintf(row, sizeof row, "| %d | %zu | %.1f %% | %.1f %% | %.1f %% | %.0f %% | %.1f | %.1f | %d | %d |\n",
-                      section, list.size(), target / n, model / n, strong / n, 100 * share / n, mSteps / n,
-                      sSteps / n, misses, unsolved);
+        std::string withBoosters = boostedLevels ? fmt("%.1f %%", boosted / boostedLevels) : "not run";
+        std::snprintf(row, sizeof row, "| %d | %zu | %.1f %% | %.1f %% | %.1f %% | %s | %.0f %% | %.1f | %.1f | %d | %d |\n",
+                      section, list.size(), target / n, model / n, strong / n, withBoosters.c_str(), 100 * share / n,
+                      mSteps / n, sSteps / n, misses, unsolved);
         md << row;
     }
 
@@ -243,15 +257,16 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
 
     md << "\n## Per level\n\n*Steps used*: median over the wins. *Stars*: the level's thresholds, and the mean "
           "stars of the player model's wins.\n\n"
-          "| level | goal | kind | target | model | strong | steps | model used | strong used | fewest shots | "
-          "stars | model stars |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+          "| level | goal | kind | target | model | strong | strong + boosters | steps | model used | strong used | "
+          "fewest shots (model / strong) | stars | model stars |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelRow& r : rows) {
         const std::array<int, 3>& st = r.strong.runs ? r.strong.currentStars : r.model.currentStars;
         char row[512];
         std::snprintf(row, sizeof row,
-                      "| %d | %s | %s | %.0f %% | %.0f %% | %.0f %% | %d | %.1f | %.1f | %d / %d | %d, %d, %d | %.1f |\n",
+                      "| %d | %s | %s | %.0f %% | %.0f %% | %.0f %% | %s | %d | %.1f | %.1f | %d / %d | %d, %d, %d | %.1f |\n",
                       r.level, goalName(r.goalType), curveKindName(r.target.kind), r.target.rate,
                       100 * r.model.winRate(), 100 * r.strong.winRate(),
+                      r.boosted.runs ? fmt("%.0f %%", 100 * r.boosted.winRate()).c_str() : "-",
                       std::max(r.strong.stepsBudget, r.model.stepsBudget), r.model.medianStepsUsed,
                       r.strong.medianStepsUsed, r.model.fewestShots, r.strong.fewestShots, st[0], st[1], st[2],
                       r.model.meanStars);

@@ -17,6 +17,7 @@ struct LevelRow {
     int goalType = 0;
     CurvePoint target;
     LevelSummary strong, model;
+    LevelSummary boosted;  // the strong bot with one of each booster
     std::vector<int> strongWinSteps, modelWinSteps;  // steps each win took, sorted
     std::vector<int> strongWinShots, modelWinShots;  // shots each win took, sorted
     std::vector<int> modelWinScores;                 // sorted

@@ -34,6 +34,7 @@ struct Job {
     int level;
     uint32_t seed;
     bot::Player player;
+    bool boosters;  // the strong bot with one of each booster
 };
 
 struct Settings {
@@ -48,11 +49,11 @@ struct Settings {
     bool trace = false;
     std::string note;
     std::vector<bot::Player> players{bot::Player::Strong, bot::Player::Model};
+    bool withBoosters = false;  // the strong bot also plays with boosters
     std::string curve = LEVELCHECK_CURVE;
     std::string propose;
     std::string adjust;
     bool openBudget = false;
-    bool boosters = false;
     bool rerolls = false;
 };
 
@@ -71,7 +72,7 @@ const char* kUsage =
     "--open-budget the levels were played with budgets far above their own (levelgen\n"
     "--steps-scale), and the budgets are read off the steps each win took; --rerolls gives\n"
     "the layouts that break the rules another draw.\n"
-    "--boosters gives the strong bot one of each booster and lets it use them.\n"
+    "--boosters (or boosters in --bots) also lets the strong bot play with one of each booster.\n"
     "--note adds a paragraph to the summary; --verbose shows the game's log, --trace each\n"
     "turn of the bot and the grid at the end (best with one level and one seed).\n";
 
@@ -115,7 +116,7 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
         } else if (a == "--rerolls") {
             s.rerolls = true;
         } else if (a == "--boosters") {
-            s.boosters = true;
+            s.withBoosters = true;
         } else if (a == "--bots") {
             if (!value(v)) return false;
             s.players.clear();
@@ -124,8 +125,9 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
                 std::string name = rest.substr(at, comma - at);
                 if (name == "strong") s.players.push_back(bot::Player::Strong);
                 else if (name == "model") s.players.push_back(bot::Player::Model);
+                else if (name == "boosters") s.withBoosters = true;
                 else {
-                    error = "--bots: '" + name + "' is neither strong nor model";
+                    error = "--bots: '" + name + "' is none of strong, model and boosters";
                     return false;
                 }
             }
@@ -182,10 +184,10 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
     std::string line;
     {
         bot::LocalStage stage(s.contentDirs);
-        if (s.boosters) stage.stockBoosters(1);
+        if (job.boosters) stage.stockBoosters(1);
         stage.enterLevel(job.level, job.seed);
         bot::BotSettings settings;
-        settings.useBoosters = s.boosters;
+        settings.useBoosters = job.boosters;
         settings.player = job.player;
         settings.seed = job.seed;
         if (s.trace) settings.trace = stderr;
@@ -218,6 +220,7 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     r.level = job.level;
     r.seed = job.seed;
     r.player = job.player;
+    r.boosters = job.boosters;
     auto number = [&](const char* key) -> double {
         std::string k = std::string("\"") + key + "\":";
         size_t at = text.find(k);
@@ -298,8 +301,12 @@ int main(int argc, char** argv) {
     for (bot::Player player : {bot::Player::Model, bot::Player::Strong}) {
         if (std::find(s.players.begin(), s.players.end(), player) == s.players.end()) continue;
         for (int level : order)
-            for (int k = 0; k < s.seeds; ++k) jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), player});
+            for (int k = 0; k < s.seeds; ++k) jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), player, false});
     }
+    if (s.withBoosters)
+        for (int level : order)
+            for (int k = 0; k < s.seeds; ++k)
+                jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), bot::Player::Strong, true});
 
     auto start = std::chrono::steady_clock::now();
     std::vector<bot::BotResult> results;
@@ -351,8 +358,8 @@ int main(int argc, char** argv) {
             else if (WIFSIGNALED(status)) result.error = "the run crashed with signal " + std::to_string(WTERMSIG(status));
             results.push_back(result);
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.started).count();
-            std::fprintf(stderr, "[%zu/%zu] %s, level %d seed %u: %s, %d/%d steps, score %d (%.1f s)%s%s\n",
-                         results.size(), jobs.size(), bot::playerName(result.player), result.level, result.seed,
+            std::fprintf(stderr, "[%zu/%zu] %s%s, level %d seed %u: %s, %d/%d steps, score %d (%.1f s)%s%s\n",
+                         results.size(), jobs.size(), bot::playerName(result.player), result.boosters ? " with boosters" : "", result.level, result.seed,
                          result.won ? "won" : result.stuck ? "stalled" : "lost", result.stepsUsed, result.stepsBudget,
                          result.score, secs, result.error.empty() ? "" : ": ", result.error.c_str());
             running.erase(it);
@@ -370,6 +377,7 @@ int main(int argc, char** argv) {
     std::sort(results.begin(), results.end(), [](const bot::BotResult& a, const bot::BotResult& b) {
         if (a.level != b.level) return a.level < b.level;
         if (a.player != b.player) return a.player < b.player;
+        if (a.boosters != b.boosters) return a.boosters < b.boosters;
         return a.seed < b.seed;
     });
     levelcheck::Report report = levelcheck::buildReport(results, curve);
