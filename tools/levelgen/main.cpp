@@ -28,8 +28,8 @@ void usage(std::FILE* to)
                  "  --out DIR      where Tindleweft.xml, levelSpecial.xml, BubbleScore.xml\n"
                  "                 and PopDead.xml are written\n"
                  "  --show LEVEL   print a level as text (repeatable)\n"
-                 "  --steps-scale PCT  every budget times PCT / 100, for the tuning loop's\n"
-                 "                 measuring runs; never for the shipped files\n",
+                 "  --steps-scale PCT  every budget times PCT / 100 (and at least 40), for the\n"
+                 "                 tuning loop's measuring runs; never for the shipped files\n",
                  static_cast<unsigned long long>(kDefaultSeed));
 }
 
@@ -91,8 +91,13 @@ int main(int argc, char** argv)
     try {
         const Adjustments adjustments = adjustPath.empty() ? Adjustments{} : readAdjustments(adjustPath);
         auto levels = generateLevels(seed, adjustments);
+        // A measuring budget never falls below kMeasureFloor, so a level whose
+        // budget was cut too far can still show how many steps it needs.
+        constexpr int kMeasureFloor = 40;
         for (LevelData& level : levels) {
-            level.steps = std::max(1, level.steps * stepsScale / 100);
+            if (stepsScale != 100) {
+                level.steps = std::max(kMeasureFloor, level.steps * stepsScale / 100);
+            }
         }
         for (int level : show) {
             std::printf("%s\n", previewLevel(levels[static_cast<std::size_t>(level - 1)]).c_str());

@@ -3,7 +3,7 @@
 # the strong bot and the player model, and writes a proposed adjustments file.
 #
 #   tools/levelgen/tune.sh [--rounds N] [--jobs J] [--seeds S] [--levels 1-280]
-#                          [--adjust FILE] [--work DIR] [--apply]
+#                          [--first-levels LIST] [--adjust FILE] [--work DIR] [--apply]
 #
 # Each round generates the levels with open budgets (three times their own),
 # plays them, and reads each level's budget off the steps the wins took: the
@@ -11,7 +11,10 @@
 # strong bot still wins nine seeds in ten. Layouts that break the rules get
 # another draw (reroll) and are measured again in the next round. The last
 # step plays the levels with those budgets and takes the star thresholds from
-# the player model's wins. The result is WORK/proposed-adjustments.txt;
+# the player model's wins. A layout drawn in the last round that the strong
+# bot cannot solve goes back to the one before it. --first-levels limits the
+# first round to some levels (to go on from an earlier run's adjustments).
+# The result is WORK/proposed-adjustments.txt;
 # --apply copies it over tools/levelgen/adjustments.txt and writes the level
 # files into content/xml. Everything else stays inside WORK.
 set -euo pipefail
@@ -26,6 +29,7 @@ levels=1-280
 adjust=$root/tools/levelgen/adjustments.txt
 work=$build/tune
 apply=0
+first=
 
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -33,10 +37,11 @@ while [[ $# -gt 0 ]]; do
         --jobs) jobs=$2; shift 2 ;;
         --seeds) seeds=$2; shift 2 ;;
         --levels) levels=$2; shift 2 ;;
+        --first-levels) first=$2; shift 2 ;;
         --adjust) adjust=$2; shift 2 ;;
         --work) work=$2; shift 2 ;;
         --apply) apply=1; shift ;;
-        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
         *) echo "tune.sh: unknown option '$1'" >&2; exit 2 ;;
     esac
 done
@@ -50,7 +55,8 @@ mkdir -p "$work"
 cp "$adjust" "$work/round0.txt"
 current=$work/round0.txt
 
-played=$levels
+played=${first:-$levels}
+previous=$current
 for ((round = 1; round <= rounds; ++round)); do
     echo "tune.sh: round $round of $rounds: open budgets, levels $played" >&2
     rm -rf "$work/open"
@@ -63,11 +69,35 @@ for ((round = 1; round <= rounds; ++round)); do
         --out "$work/open-report-$round" --open-budget "${reroll[@]}" --adjust "$current" \
         --propose "$work/round$round.txt" 2>"$work/open-$round.log" || true
     tail -n 2 "$work/open-$round.log" >&2
+    previous=$current
     current=$work/round$round.txt
     # The next round measures only the levels that got another layout.
-    played=$(grep 'another layout' "$current" | sed 's/^level=\([0-9]*\).*/\1/' | paste -sd, -)
+    played=$(grep '^level=.*another layout' "$current" | sed 's/^level=\([0-9]*\).*/\1/' | paste -sd, - || true)
     [[ -n $played ]] || break
 done
+
+# A layout the strong bot cannot solve, drawn when no round is left to draw
+# another, goes back to the line of the round before (its layout measured).
+if [[ $previous != "$current" ]]; then
+    awk -v prev="$previous" '
+        BEGIN { while ((getline line < prev) > 0) if (line ~ /^level=/) { split(line, w, /[ =]/); old[w[2]] = line } }
+        /^level=/ && /wins fewer than 9 seeds/ {
+            split($0, w, /[ =]/)
+            if (w[2] in old) {
+                line = old[w[2]]
+                sub(/  #.*/, "", line)
+                if (match(line, /reroll=[0-9]+/)) {
+                    n = substr(line, RSTART + 7, RLENGTH - 7) - 1
+                    line = substr(line, 1, RSTART - 1) (n > 0 ? "reroll=" n : "") substr(line, RSTART + RLENGTH)
+                    gsub(/  +/, " ", line)
+                }
+                print line "  # back to the layout before: the last one drawn was not solvable"
+                next
+            }
+        }
+        { print }' "$current" > "$work/final.txt"
+    current=$work/final.txt
+fi
 
 echo "tune.sh: playing the proposed budgets" >&2
 rm -rf "$work/levels"

@@ -12,6 +12,8 @@ constexpr int kHalfBudgetFrom = 10;
 constexpr int kFewShotsFrom = 4;
 constexpr int kFewestShots = 5;
 constexpr double kMissPoints = 10;
+// Steps added when the strong bot falls below nine wins in ten at the real budget.
+constexpr int kStrongMargin = 2;
 
 /// The least budget at which the strong bot wins at least nine seeds in
 /// ten; 0 when it does not, however many steps it gets.
@@ -84,6 +86,9 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             }
             int forModel = budgetForRate(r.modelWinSteps, r.model.runs, target);
             budget = std::max({forModel, strongNeeds, 1});
+            // Unsolved: the budget the strong bot's slowest win took, at least,
+            // so that the level stays playable while its layout is drawn again.
+            if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
             if (r.level >= kHalfBudgetFrom && strongMedian > 0 && budget > 2 * strongMedian) {
                 int cap = static_cast<int>(std::floor(2 * strongMedian));
                 if (cap >= strongNeeds) {
@@ -92,6 +97,13 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                     notes.push_back("budget capped at twice the strong bot's median win");
                 }
             }
+        } else if (!r.solvable()) {
+            // With the real budget the strong bot lost a seed it won with an
+            // open one (the last steps play out a little otherwise): more steps.
+            notes.push_back("budget up from " + std::to_string(budget) + " for the strong bot");
+            budget += kStrongMargin;
+            ++moved;
+            if (r.model.wins > 0) next.stars = r.model.proposedStars;
         } else {
             double miss = r.miss();
             if (miss > kMissPoints && !r.modelWinSteps.empty()) {
