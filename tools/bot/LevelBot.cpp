@@ -187,6 +187,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
     long limit = static_cast<long>(settings_.maxSeconds * kFramesPerSecond);
     bool budgetSet = false;
     int refused = 0;
+    bool lastNeedsStep = false;  // the last shot fired came after a swap or was a free bomb
 
     while (true) {
         BubbleClear* board = runningBoard();
@@ -224,8 +225,10 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                     break;
                 }
             }
+            bool swapped = false;
             if (p.swapFirst) {
                 if (touchSwap(*board)) {
+                    swapped = true;
                     ++result.swaps;
                     for (int i = 0; i < kSwapFrames && !readyForShot(*board); ++i) step();
                     p = human ? human->plan(*board, false) : plan(*board);
@@ -243,6 +246,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
             if (shoot(*board, p)) {
                 refused = 0;
                 ++result.turns;
+                lastNeedsStep = swapped || p.kind == kFreeBomb;
                 if (p.kind == kFreeBomb) ++result.freeBombs;
                 if (p.intended.row >= 0 && !(p.intended == p.aim.landing)) ++result.missed;
                 if (board->landingMarker &&
@@ -292,6 +296,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
         result.target = board->target;
         result.stepsLeft = board->won ? board->movesLeft : 0;
         result.stepsUsed = result.stepsBudget - std::max(0, board->movesLeft);
+        if (board->won) result.stepsNeeded = result.stepsUsed + (lastNeedsStep ? 1 : 0);
         result.scoreAtWin = board->score;
         if (board->won) {
             // The steps left fly as bonus bubbles; the last one bursts 0.7 s
@@ -335,11 +340,11 @@ std::string BotResult::toJson() const {
     char buf[900];
     std::snprintf(buf, sizeof buf,
                   "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"boosters\":%s,\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
-                  "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
+                  "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsNeeded\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
                   "\"score\":%d,\"stars\":%d,\"turns\":%d,\"swaps\":%d,\"freeBombs\":%d,\"mispredicted\":%d,"
                   "\"missed\":%d,\"boostersUsed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
                   error.empty() ? "true" : "false", level, seed, playerName(player), boosters ? "true" : "false", won ? "true" : "false", stuck ? "true" : "false",
-                  goalType, target, collected, stepsBudget, stepsUsed, stepsLeft, scoreAtWin, score, stars, turns,
+                  goalType, target, collected, stepsBudget, stepsUsed, stepsNeeded, stepsLeft, scoreAtWin, score, stars, turns,
                   swaps, freeBombs, mispredicted, missed, boostersUsed, starScores[0], starScores[1], starScores[2], virtualSeconds);
     std::string out = buf;
     if (!error.empty()) out += ",\"error\":\"" + escaped(error) + "\"";

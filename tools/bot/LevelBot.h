@@ -65,6 +65,11 @@ struct BotResult {
     int stepsBudget = 0;      // steps at the first shot
     int stepsUsed = 0;        // steps spent up to the win or the last shot
     int stepsLeft = 0;        // steps left at the win
+    /// The least budget this win needs: one more than the steps used when
+    /// the winning shot came after a swap or was a free bomb, since the game
+    /// refuses a swap on the last step and opens the out-of-moves dialog
+    /// before a free bomb earned on it arrives. 0 without a win.
+    int stepsNeeded = 0;
     int scoreAtWin = 0;       // before the bonus bubbles
     int score = 0;            // final, with the bonus bubbles of a win
     int stars = 0;            // by the level's current thresholds

@@ -73,7 +73,7 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
             row.goalType = s.front().goalType;
             for (const bot::BotResult& r : split[static_cast<size_t>(who)]) {
                 if (!r.won) continue;
-                (who == 0 ? row.strongWinSteps : row.modelWinSteps).push_back(r.stepsUsed);
+                (who == 0 ? row.strongWinSteps : row.modelWinSteps).push_back(std::max(r.stepsNeeded, r.stepsUsed));
                 (who == 0 ? row.strongWinShots : row.modelWinShots).push_back(r.turns);
                 if (who == 1) row.modelWinScores.push_back(r.score);
             }

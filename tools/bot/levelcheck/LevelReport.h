@@ -18,7 +18,7 @@ struct LevelRow {
     CurvePoint target;
     LevelSummary strong, model;
     LevelSummary boosted;  // the strong bot with one of each booster
-    std::vector<int> strongWinSteps, modelWinSteps;  // steps each win took, sorted
+    std::vector<int> strongWinSteps, modelWinSteps;  // the budget each win needed, sorted
     std::vector<int> strongWinShots, modelWinShots;  // shots each win took, sorted
     std::vector<int> modelWinScores;                 // sorted
     /// The strong bot wins at least nine seeds in ten.

@@ -11,6 +11,8 @@ namespace {
 constexpr int kHalfBudgetFrom = 10;
 constexpr int kFewShotsFrom = 4;
 constexpr int kFewestShots = 5;
+constexpr int kLessons = 3;
+constexpr int kLessonBudget = 10;
 constexpr double kMissPoints = 10;
 // Steps added when the strong bot falls below nine wins in ten at the real budget.
 constexpr int kStrongMargin = 2;
@@ -125,6 +127,9 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             }
             if (r.model.wins > 0) next.stars = r.model.proposedStars;
         }
+        // The first lessons leave room to miss while the player learns to
+        // aim; no later level is won in fewer than five shots anyway.
+        budget = std::max(budget, r.level <= kLessons ? kLessonBudget : kFewestShots);
         if (layoutFails && rerolls) {
             ++rerolled;
             next.reroll = adj.reroll + 1;

@@ -238,6 +238,7 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     r.collected = static_cast<int>(number("collected"));
     r.stepsBudget = static_cast<int>(number("stepsBudget"));
     r.stepsUsed = static_cast<int>(number("stepsUsed"));
+    r.stepsNeeded = static_cast<int>(number("stepsNeeded"));
     r.stepsLeft = static_cast<int>(number("stepsLeft"));
     r.scoreAtWin = static_cast<int>(number("scoreAtWin"));
     r.score = static_cast<int>(number("score"));
