@@ -50,7 +50,25 @@ bool fewShotsHolds(const LevelRow& r) {
 
 }  // namespace
 
-Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve& curve) {
+std::map<int, std::string> readTuningNotes(const std::string& path) {
+    std::map<int, std::string> notes;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        int level = 0;
+        size_t hash = line.find('#');
+        if (hash == std::string::npos || std::sscanf(line.c_str(), "level=%d ", &level) != 1) continue;
+        // level=A-B lines carry no single level's note.
+        if (line.find('-') != std::string::npos && line.find('-') < line.find(' ')) continue;
+        std::string note = line.substr(hash + 1);
+        note.erase(0, note.find_first_not_of(' '));
+        if (!note.empty()) notes[level] = note;
+    }
+    return notes;
+}
+
+Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve& curve,
+                   const std::map<int, std::string>& notes) {
     Report report;
     report.results = results;
     std::map<int, std::array<std::vector<bot::BotResult>, 3>> byLevel;
@@ -62,6 +80,7 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
         row.section = (level - 1) / kLevelsPerSection + 1;
         if (level >= 1 && level <= static_cast<int>(curve.size())) row.target = curve[static_cast<size_t>(level - 1)];
         row.target.level = level;
+        if (auto n = notes.find(level); n != notes.end()) row.note = n->second;
         for (int who = 0; who < 3; ++who) {
             std::vector<bot::LevelSummary> s = bot::summarise(split[static_cast<size_t>(who)]);
             if (s.empty()) continue;
@@ -88,6 +107,15 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
 
 std::string missReason(const LevelRow& r) {
     if (r.model.runs == 0 || std::abs(r.miss()) <= kMissPoints) return {};
+    // What the tuning loop knew when it set the budget comes first.
+    // More steps would help the model, but the strong bot's median win must
+    // use half the budget: the budget sits at (or a step from) that cap.
+    bool atCap = r.level >= kHalfBudgetFrom && r.strong.wins > 0 &&
+                 r.strong.stepsBudget + 1 >= static_cast<int>(2 * r.strong.medianStepsUsed);
+    if (r.miss() < 0 && (atCap || r.note.find("capped") != std::string::npos))
+        return "budget capped at twice the strong bot's median win, so that the strong bot uses half its budget";
+    if (r.note.find("back to the layout before") != std::string::npos)
+        return "kept an earlier layout: the last one drawn was not solvable";
     if (r.miss() > 0) {
         // Too easy for the model: the budget cannot come down without the
         // strong bot losing more than one seed in ten.
@@ -98,7 +126,6 @@ std::string missReason(const LevelRow& r) {
         return "the model's wins bunch at one step count: one step less drops it below the target";
     }
     if (r.model.wins == 0) return "the player model wins no seed: the layout is beyond it";
-    if (!halfBudgetHolds(r)) return "budget capped at twice the strong bot's median win";
     return "the model's wins bunch at one step count: one step more lifts it above the target";
 }
 

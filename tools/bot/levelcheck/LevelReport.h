@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct LevelRow {
     std::vector<int> strongWinSteps, modelWinSteps;  // the budget each win needed, sorted
     std::vector<int> strongWinShots, modelWinShots;  // shots each win took, sorted
     std::vector<int> modelWinScores;                 // sorted
+    std::string note;  // what the tuning loop wrote beside the level's adjustments
     /// The strong bot wins at least nine seeds in ten.
     bool solvable() const { return strong.runs > 0 && strong.wins * 10 >= strong.runs * 9; }
     /// The player model's win rate less the target, in points.
@@ -35,7 +37,12 @@ struct Report {
     int jobs = 0;
 };
 
-Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve& curve);
+/// The comments the tuning loop leaves after a level's adjustments
+/// ("level=13 steps=23  # budget capped ..."), by level.
+std::map<int, std::string> readTuningNotes(const std::string& adjustmentsPath);
+
+Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve& curve,
+                   const std::map<int, std::string>& notes = {});
 
 /// The report files: levels.csv (one row per level), runs.csv (one row per
 /// run), summary.md, stars-adjustments.txt (lines for the level

@@ -78,6 +78,12 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 notes.push_back("won in " + std::to_string(fewest) + " shots");
             }
         }
+        // What the open round found about the budget still holds for the
+        // rounds with the real budgets.
+        for (const char* kept : {"budget capped", "back to the layout"}) {
+            size_t at = r.note.find(kept);
+            if (!openBudget && at != std::string::npos) notes.push_back(r.note.substr(at, r.note.find(';', at) - at));
+        }
         if (openBudget) {
             if (strongNeeds == 0) {
                 layoutFails = true;

@@ -381,7 +381,9 @@ int main(int argc, char** argv) {
         if (a.boosters != b.boosters) return a.boosters < b.boosters;
         return a.seed < b.seed;
     });
-    levelcheck::Report report = levelcheck::buildReport(results, curve);
+    std::map<int, std::string> notes;
+    if (!s.adjust.empty()) notes = levelcheck::readTuningNotes(s.adjust);
+    levelcheck::Report report = levelcheck::buildReport(results, curve, notes);
     report.command = command;
     report.note = s.note;
     report.wallSeconds = wall;
