@@ -147,3 +147,25 @@ bool birdsUnderCover(const LayoutGrid& grid, int cover)
     }
     return true;
 }
+
+bool tooManyLoneCells(const LayoutGrid& grid)
+{
+    int cells = 0;
+    int lone = 0;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const char k = grid.at(r, c);
+            if (k < '1' || k > '6') {
+                continue;
+            }
+            ++cells;
+            bool joined = false;
+            for (const Slot& n : grid.neighbours(r, c)) {
+                const char m = grid.at(n.first, n.second);
+                joined = joined || m == k || (m >= 'A' && m <= 'F' && m - 16 == k);
+            }
+            lone += joined ? 0 : 1;
+        }
+    }
+    return lone * 10 > cells;
+}

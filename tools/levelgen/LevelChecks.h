@@ -15,3 +15,7 @@ int mostTopCellsInAGroup(const LayoutGrid& grid);
 // Whether every bird sits inside the board: six neighbours, and its ring at
 // least `cover` cells away from where a shot can reach.
 bool birdsUnderCover(const LayoutGrid& grid, int cover);
+
+// Whether more than one colour cell in ten has no neighbour of its colour (a
+// bird counts as its colour); such a board is more luck than aim.
+bool tooManyLoneCells(const LayoutGrid& grid);

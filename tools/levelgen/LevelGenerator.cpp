@@ -32,9 +32,11 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
     // Layouts are drawn until one holds all the level needs, cannot be won
     // with one burst and has its birds under cover; the first three lessons
     // may be that easy. If none of the draws is hard enough, the first
-    // complete one is kept.
+    // complete one is kept, unless it falls to one burst or has too many lone
+    // cells and a later draw does not.
     constexpr int kAttempts = 48;
-    std::optional<LevelData> easy;
+    std::optional<LevelData> easy, sound;
+    bool easyIsSound = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LevelRandom rng(LevelRandom::mix(seed, static_cast<std::uint64_t>(plan.level),
                                          static_cast<std::uint64_t>(adj.reroll) * 64u +
@@ -78,15 +80,23 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
         // every bird the plan asked for sits under cover.
         const bool buried = plan.goalType != GoalBirds ||
                             (birds >= plan.birds && birdsUnderCover(grid, birdCover(plan)));
-        if (plan.level <= 3 || (!fallsToOneBurst(grid, plan.goalType) && buried)) {
+        const bool soundBoard = !fallsToOneBurst(grid, plan.goalType) && !tooManyLoneCells(grid);
+        if (plan.level <= 3 || (soundBoard && buried)) {
             return level;
         }
         if (!easy) {
             easy = level;
+            easyIsSound = soundBoard;
+        }
+        if (!sound && soundBoard) {
+            sound = level;
         }
     }
-    if (easy) {
+    if (easy && (easyIsSound || !sound)) {
         return *easy;
+    }
+    if (sound) {
+        return *sound;
     }
     throw std::runtime_error("level " + std::to_string(plan.level) +
                              ": no layout held everything the level needs; try another reroll");
