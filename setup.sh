@@ -6,6 +6,9 @@
 #   ./setup.sh test    build and run every test
 #   ./setup.sh build   build only
 #   ./setup.sh bench   build and run the benchmarks
+#   ./setup.sh sanitize  the whole suite and 20 bot games under AddressSanitizer
+#                        and UndefinedBehaviorSanitizer (build-asan/)
+#   ./setup.sh fuzz [S]  every fuzz target for S seconds (default 30; build-fuzz/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +21,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf
   default-jdk-headless xvfb xauth valgrind
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -46,12 +50,11 @@ case "${1:-build}" in
   play)
     build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display here: run the headless driver instead, e.g. echo '{\"op\":\"board\"}' | $BUILD_DIR/bubble --headless --level 1"
+      echo "No display here: run the headless driver instead, e.g. printf '%s\n' '{\"op\":\"advance\",\"seconds\":3}' '{\"op\":\"scene\"}' | $BUILD_DIR/bubble --headless --store /tmp/try.db"
       exit 1
     fi
-    # Until the title and the level map exist, the game starts in level 1;
-    # any other start can be given after "play" (e.g. --level 41).
-    if [ $# -lt 2 ]; then set -- play --level 1; fi
+    # The game starts on its title; another start can be given after
+    # "play" (e.g. --level 41).
     exec "$BUILD_DIR/bubble" "${@:2}"
     ;;
   test)
@@ -66,8 +69,27 @@ case "${1:-build}" in
   build)
     build
     ;;
+  sanitize)
+    # Its own build folder: the sanitizers change every object.
+    BUILD_DIR=build-asan CMAKE_ARGS="-DBUBBLE_SANITIZE=address,undefined -DBUBBLE_WERROR=ON ${CMAKE_ARGS:-}" build
+    (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+    # Bot games over the whole level range; any sanitizer report ends the
+    # game with an error, and the run fails.
+    scratch=$(mktemp -d /tmp/bubble-sanitize-XXXXXX)
+    trap 'rm -rf "$scratch"' EXIT
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
+    levels="1 15 29 44 58 73 87 102 116 131 145 160 174 189 203 223 232 247 261 280"
+    printf '%s\n' $levels | xargs -P "$(nproc)" -I{} sh -c \
+      'build-asan/bubble --headless --level {} --seed 11 --bot --store "$0/{}.db" > "$0/{}.out" 2> "$0/{}.err" || { echo "sanitize: level {} failed"; tail -30 "$0/{}.err"; exit 1; }' "$scratch"
+    echo "sanitize: 20 bot games clean"
+    ;;
+  fuzz)
+    install_missing
+    exec fuzz/run.sh "${2:-30}"
+    ;;
   *)
-    echo "usage: $0 play|test|build|bench" >&2
+    echo "usage: $0 play|test|build|bench|sanitize|fuzz" >&2
     exit 2
     ;;
 esac

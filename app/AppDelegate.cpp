@@ -1,29 +1,24 @@
 #include "app/AppDelegate.h"
 
+#include "app/LoadingScene.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "progress/LifeSystem.h"
 
-// The start-up loading scene is the app's first screen. It does not exist yet;
-// when it lands, createStartupScene() returns it and hasStartupScene() says so.
-bool AppDelegate::hasStartupScene() { return false; }
-
-engine::Scene* AppDelegate::createStartupScene() { return nullptr; }
+// The drawing surface (made by the runner or the phone's Java side before
+// launch) has 8-bit red, green, blue and alpha, a 24-bit depth and an 8-bit
+// stencil buffer: the engine asks for exactly those on every surface.
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
     director.setAnimationInterval(kFrameInterval);
     director.setDesignResolutionWidth(kDesignWidth);
 
-    engine::Scene* first = createStartupScene();
-    if (!first) {
-        // Keeps a running scene so the frame loop and the input always have a
-        // tree to work on; whoever started the app replaces it.
-        first = engine::Scene::create();
-    }
+    engine::Scene* first = LoadingScene::createScene();
     LifeSystem::onAppLaunch();
     director.runWithScene(first);
-    return true;
+    return first != nullptr;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
@@ -36,4 +31,8 @@ void AppDelegate::applicationWillEnterForeground() {
     LifeSystem::onAppForeground();
 }
 
-void AppDelegate::applicationWillTerminate() { LifeSystem::onAppTerminate(); }
+void AppDelegate::applicationWillTerminate() {
+    LifeSystem::onAppTerminate();
+    // A silent login server must not hold up the end of the app.
+    engine::HttpClient::getInstance().cancelAll();
+}

@@ -19,6 +19,9 @@ class PopCell;
 class TimedCalls;
 class WinLayer;
 
+/// The guides offered the first time something happens in play.
+enum GUIDE_TYPE { GUIDE_POWER_BOMB = 0, GUIDE_MOVE = 1 };
+
 /// The board of a running level: the hub of the in-level game logic. It owns
 /// nothing but its lists; the nodes it names are children somewhere in the
 /// level's tree and are only referenced here.
@@ -108,6 +111,9 @@ public:
     /// The swap of current and next bubble (touch ended on the box or the
     /// moves button); false when refused.
     bool swapBubbles();
+    /// The swap itself, with no check: the two bubbles jump to each other's
+    /// place and input waits for the landing.
+    void exchangeLauncherBubbles();
     /// Counts the birds still in the grid into collected (bird goal only).
     void recountBirds(bool clearMarks);
     void winByClearing();
@@ -157,7 +163,14 @@ public:
     void updateProgress();
     void fireWork();
     void backingPropShowUI(bool freeBomb);
-    void doGuideFirstTime(int guide);
+    void doGuideFirstTime(GUIDE_TYPE type);
+    /// Guide pages on screen now; while one is up no other first-time guide opens.
+    int32_t guidesOpen = 0;
+    /// The swap guide closed: the launcher's bubbles trade places.
+    void swapAfterGuide();
+    /// A booster guide closed: three of slot's booster (0 colour ball, 1
+    /// bomb, 2 vine) are granted and one is loaded.
+    void giveGuideBooster(int slot);
 
     // --- heads-up display and obstacles -------------------------------------------
     /// Creates the combo thermometer and the free-bomb armature.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +29,10 @@ namespace {
 constexpr int kSettingsTag = 5151;
 constexpr int kOutOfMovesTag = 1;
 constexpr int kOutOfMovesZ = 40000;
+// Below the level's background (z 0) in the content layer.
+constexpr int kSkyZ = -2;
+constexpr int kCloudsZ = -1;
+constexpr const char* kBonusLabelName = "bonusScore";
 
 bool soundOn() { return engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true); }
 void playSound(const char* path) {
@@ -38,6 +43,35 @@ engine::FiniteTimeAction* shake(std::initializer_list<engine::Vec2> moves) {
     std::vector<engine::FiniteTimeAction*> steps;
     for (engine::Vec2 m : moves) steps.push_back(engine::MoveBy::create(0.05f, m));
     return engine::Sequence::create(steps);
+}
+
+// A bonus bubble bursts wherever its flight took it, at the screen's edge
+// too, and the bubbles of mirrored angles burst in the same place a few
+// tenths of a second apart. The label keeps the bubble's position; its
+// anchor moves it inside the screen and below the labels still rising there.
+void placeBonusLabel(engine::Node* board, engine::Node* label, float screenWidth) {
+    // It grows to 0.7 before it hides: fit it at that size.
+    constexpr float kLargestScale = 0.7f;
+    engine::Size size = label->getContentSize();
+    float w = size.width * kLargestScale, h = size.height * kLargestScale;
+    if (w <= 0 || h <= 0) return;
+    float x = label->getPositionX();
+    // Wider than the screen (never with these numbers): its left edge stays on it.
+    float ax = w > screenWidth ? x / w : std::clamp(0.5f, 1.f - (screenWidth - x) / w, x / w);
+    label->setAnchorPoint({ax, 0.5f});
+    for (int tries = 0; tries < 8; ++tries) {
+        engine::Rect box = label->getBoundingBox();
+        bool clear = true;
+        for (engine::Node* other : board->getChildren()) {
+            if (other == label || other->getName() != kBonusLabelName || !other->isVisible()) continue;
+            if (other->getBoundingBox().intersectsRect(box)) {
+                clear = false;
+                break;
+            }
+        }
+        if (clear) return;
+        label->setAnchorPoint({ax, label->getAnchorPoint().y + 1.f});
+    }
 }
 }  // namespace
 
@@ -145,12 +179,15 @@ void BubbleClear::winAction() {
     sky->setPosition({0, g.H});
     engine::Size skySize = sky->getContentSize();
     if (skySize.width > 0 && skySize.height > 0) sky->setScale(g.W / skySize.width, 2 * g.H / skySize.height);
-    parent->addChild(sky, 1);
+    // Sky and clouds are drawn behind the level's background: the clouds'
+    // foot reaches 50 below the top of the screen, and until the content
+    // layer moves down it would show as a white band there.
+    parent->addChild(sky, kSkyZ);
     engine::Node* clouds = CellArt::fileSprite("BG/winBgcloud.png");
     clouds->setAnchorPoint({0.5f, 0});
     if (clouds->getContentSize().width > 0) clouds->setScale(g.W / clouds->getContentSize().width);
     clouds->setPosition({g.W / 2.f, g.H - 50.f});
-    parent->addChild(clouds, 2);
+    parent->addChild(clouds, kCloudsZ);
 
     runAction(shake({{0, 4}, {0, -8}, {4, 0}, {-4, 4}}));
     runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
@@ -230,6 +267,9 @@ void BubbleClear::updateWin(float) {
     if (cellLayer) cellLayer->setVisible(false);
     unschedule("updateWin");
     if (hudPanel) hudPanel->setVisible(false);
+    // The launcher's box goes with the HUD: it would stand empty in the finale.
+    if (nextBox) nextBox->setVisible(false);
+    if (engine::Node* header = getChildByName("nextHeader")) header->setVisible(false);
 
     AnimationPool* pool = AnimationPool::getInstance();
     engine::Node* content = pool->content ? static_cast<engine::Node*>(pool->content) : this;
@@ -269,9 +309,11 @@ void BubbleClear::bonusBurst(PopCell* bubble) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", chainLevel * 10);
     engine::Node* label = CellArt::bitmapLabel(text, std::string("fonts/") + PopCell::scoreFontName(levelNumber) + ".fnt");
+    label->setName(kBonusLabelName);
     label->setPosition(at);
     label->setVisible(true);
     label->setScale(0.5f);
+    placeBonusLabel(this, label, geometry().W);
     addChild(label, 200);
     label->runAction(engine::Spawn::create(
         {engine::MoveBy::create(0.9f, {0, 100}),

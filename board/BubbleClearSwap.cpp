@@ -33,8 +33,13 @@ void BubbleClear::changeBallUI() {
         nextBox = CellArt::frameSprite("NextBallBox.png");
         addChild(nextBox, 999);
     }
+    // The box stands on its lower edge, so it is centred on the next bubble
+    // (50 above); the ribbon rests on the box's top, above the bubble.
+    nextBox->setAnchorPoint({0.5f, 0.f});
     nextBox->setPosition({g.W / 2.f + 200.f, 170.f});
     engine::Node* header = CellArt::frameSprite("BoxHeader.png");
+    header->setName("nextHeader");
+    header->setAnchorPoint({0.5f, -1.2f});
     header->setPosition({g.W / 2.f + 200.f, 225.f});
     addChild(header, 997);
 
@@ -43,6 +48,9 @@ void BubbleClear::changeBallUI() {
         if (hudPanel) hudPanel->addChild(movesButton, 1000);
         else addChild(movesButton, 1000);
     }
+    // Anchored by its right edge, the badge stands left of the next bubble
+    // instead of over it.
+    movesButton->setAnchorPoint({1.f, 0.5f});
     movesButton->setPosition({g.W / 2.f + 150.f, 221.5f});
     movesButton->setCascadeOpacityEnabled(true);
     movesButton->setCascadeColorEnabled(true);
@@ -53,6 +61,8 @@ void BubbleClear::changeBallUI() {
         movesButton->addChild(movesLabel);
     }
     movesLabel->setPosition({size.width / 2.f, size.height / 2.f});
+    // Two digits fit inside the badge's disc with room to its rim.
+    movesLabel->setScale(0.75f);
     engine::Node* turning = CellArt::frameSprite("changeBallButton.png");
     turning->setPosition({size.width / 2.f, size.height / 2.f - 7.f});
     movesButton->addChild(turning);

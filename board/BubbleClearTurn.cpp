@@ -150,7 +150,7 @@ void BubbleClear::overAction() {
                 nextBubble->setVisible(false);
                 if (currentBubble) currentBubble->setVisible(true);
             }
-            if (movesLeft <= 5) doGuideFirstTime(1);
+            if (movesLeft <= 5) doGuideFirstTime(GUIDE_MOVE);
             replaceLineBall();
         } else {
             bombComing = true;
@@ -163,7 +163,7 @@ void BubbleClear::overAction() {
             // without the animation, in the next frame.
             auto deliver = [this] {
                 GridGeometry gg = geometry();
-                doGuideFirstTime(0);
+                doGuideFirstTime(GUIDE_POWER_BOMB);
                 inputEnabled = true;
                 if (currentBubble) currentBubble->removeFromParent();
                 currentBubble = PopCell::createWithType('!', -1, -1);
@@ -191,6 +191,13 @@ void BubbleClear::overAction() {
 
 bool BubbleClear::swapBubbles() {
     if (!launcherReady || !inputEnabled || movesLeft <= 1 || won || !currentBubble || !nextBubble) return false;
+    exchangeLauncherBubbles();
+    if (soundOn()) engine::AudioEngine::getInstance().playEffect("Sounds/boomerang_swish.mp3");
+    return true;
+}
+
+void BubbleClear::exchangeLauncherBubbles() {
+    if (!currentBubble || !nextBubble) return;
     launcherReady = false;
     inputEnabled = false;
     engine::Vec2 currentPos = currentBubble->getPosition();
@@ -206,6 +213,4 @@ bool BubbleClear::swapBubbles() {
     currentBubble = formerNext;
     currentBubble->setTag(kCurrentBubbleTag);
     replaceLineBall();
-    if (soundOn()) engine::AudioEngine::getInstance().playEffect("Sounds/boomerang_swish.mp3");
-    return true;
 }

@@ -40,7 +40,7 @@ bool BubbleNode::initWithLevel(int level) {
 
     for (const LevelFiles::SpecialEntry& entry : LevelFiles::readSpecials(level)) {
         if (!GridGeometry::inGrid(entry.row, entry.col)) {
-            engine::log("level file %s: level %d special \"%s\" at row %d, column %d is outside the grid; ignored",
+            engine::logWarning("level file %s: level %d special \"%s\" at row %d, column %d is outside the grid; ignored",
                         LevelFiles::kSpecialFile, level, entry.type.c_str(), entry.row, entry.col);
             continue;
         }
@@ -51,7 +51,7 @@ bool BubbleNode::initWithLevel(int level) {
     std::vector<std::vector<std::string>> layouts = LevelFiles::readLayouts(level, LevelFiles::kLayoutFile, &fileOk);
     if (layouts.empty()) {
         if (fileOk)
-            engine::log("level file %s: no layout for level %d; the board is empty", LevelFiles::kLayoutFile, level);
+            engine::logWarning("level file %s: no layout for level %d; the board is empty", LevelFiles::kLayoutFile, level);
         initMap({});
     }
     for (const auto& rows : layouts) initMap(rows);
@@ -63,7 +63,7 @@ void BubbleNode::initMap(const std::vector<std::string>& rows) {
     GridGeometry g = GridGeometry::current();
     size_t rowTotal = rows.size();
     if (rowTotal > static_cast<size_t>(kRows)) {
-        engine::log("level file %s: %zu rows, more than the grid's %d; the rest is ignored", LevelFiles::kLayoutFile,
+        engine::logWarning("level file %s: %zu rows, more than the grid's %d; the rest is ignored", LevelFiles::kLayoutFile,
                     rowTotal, kRows);
         rowTotal = kRows;
     }

@@ -25,7 +25,7 @@ std::set<std::string>& reportedFaults() {
 
 /// One line per file and fault since beginLevel().
 void reportFault(const std::string& line) {
-    if (reportedFaults().insert(line).second) engine::log("%s", line.c_str());
+    if (reportedFaults().insert(line).second) engine::logWarning("%s", line.c_str());
 }
 
 /// The file's root element; nullptr (after one log line) when the file is
@@ -178,7 +178,7 @@ std::array<int, 3> readStarScores(int level, const char* path) {
             int taken = 0;
             for (const auto* t = a->Next(); t && taken < 3; t = t->Next()) scores[taken++] = intValue(t);
             if (taken < 3)
-                engine::log("level file %s: level %d has %d of its 3 star scores; the rest read as 0", path, level, taken);
+                engine::logWarning("level file %s: level %d has %d of its 3 star scores; the rest read as 0", path, level, taken);
             break;
         }
     }
@@ -198,7 +198,7 @@ std::vector<char> readPreset(int level, bool& found, const char* path) {
             if (text && text[0] != '\0') {
                 kinds.push_back(text[0]);
             } else {
-                engine::log("level file %s: level %d has a launcher bubble without a kind (line %d); skipped", path,
+                engine::logWarning("level file %s: level %d has a launcher bubble without a kind (line %d); skipped", path,
                             level, child->GetLineNum());
             }
         }

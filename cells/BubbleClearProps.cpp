@@ -153,6 +153,10 @@ void BubbleClear::backingPropShowUI(bool keep) {
 
 void BubbleClear::onExit() {
     refundArmedProp();
+    // Off the tree the board shows no HUD, and its labels may go before it
+    // does: it stops listening for stock changes, which a later board posts.
+    engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+    for (const char* name : {"_color_reward", "_bomb_reward", "_vine_reward"}) centre.removeObserver(this, name);
     engine::Layer::onExit();
 }
 

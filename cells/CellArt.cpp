@@ -63,7 +63,7 @@ const std::string* internName(const std::string& name) {
 /// One log line per missing picture, not one per cell that shows it.
 void reportMissing(const std::string& what, const std::string& name) {
     static std::unordered_set<std::string> reported;
-    if (reported.insert(name).second) engine::log("content: %s \"%s\" is missing; drawn empty", what.c_str(), name.c_str());
+    if (reported.insert(name).second) engine::logWarning("content: %s \"%s\" is missing; drawn empty", what.c_str(), name.c_str());
 }
 
 engine::Sprite* named(engine::Sprite* sprite, const std::string& name) {

@@ -25,9 +25,51 @@ constexpr int kHudZ = 30000;
 constexpr int kSettingsZ = 40000;
 constexpr int kSettingsTag = 5151;
 
+constexpr int kAimMarkerZ = kHudZ + 1;
+
 void scaleToWidth(engine::Node* bar, float width) {
     float w = bar->getContentSize().width;
     if (w > 0) bar->setScaleX(width / w);
+}
+
+/// A bar is stretched in x to the screen's width; what stands on it keeps
+/// its own shape (round holders stay round).
+void keepChildrenUnstretched(engine::Node* bar) {
+    float stretch = bar->getScaleX();
+    if (stretch <= 0) return;
+    for (engine::Node* child : bar->getChildren()) child->setScaleX(child->getScaleX() / stretch);
+}
+
+/// The HUD fades as one while the player aims: every node in it passes its
+/// opacity on to what it holds (holders to their buttons, the bar to its
+/// labels). Nodes added later to these parents fade with them.
+void cascadeOpacityThroughout(engine::Node* node) {
+    node->setCascadeOpacityEnabled(true);
+    for (engine::Node* child : node->getChildren()) cascadeOpacityThroughout(child);
+}
+
+/// After the board scrolls, the slot the shot will land in can lie under
+/// the top bar. A copy of the landing ring drawn just above the HUD follows
+/// the board's own ring, so the player always sees where the shot goes. It
+/// sits outside the HUD panel, which fades while the player aims.
+void showAimMarkerAboveHud(engine::Node* host, PopCell* marker) {
+    if (!host || !marker) return;
+    engine::Node* copy = CellArt::frameSprite("miaozhun.png");
+    AnimationPool::sizeCircleTo(copy);  // one cell, as the board's ring
+    copy->setVisible(false);
+    host->addChild(copy, kAimMarkerZ);
+    engine::RefPtr<PopCell> watched(marker);
+    copy->schedule(
+        [copy, watched](float) {
+            engine::Node* parent = watched->getParent();
+            bool shown = parent && watched->isVisibleInTree();
+            copy->setVisible(shown);
+            if (!shown) return;
+            engine::Node* host = copy->getParent();
+            engine::Vec2 world = parent->convertToWorldSpace(watched->getPosition());
+            copy->setPosition(host->convertToNodeSpace(world));
+        },
+        0.f, "followAimMarker");
 }
 }  // namespace
 
@@ -84,6 +126,7 @@ void BubbleClear::initUI() {
 
     // 4, 5: the prop slots and the notifications that refresh them.
     buildPropSlots();
+    keepChildrenUnstretched(bottomBar);
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
     centre.addObserver(this, "_color_reward", [this](engine::Ref*) { colorChange(); });
     centre.addObserver(this, "_bomb_reward", [this](engine::Ref*) { bombChange(); });
@@ -171,4 +214,6 @@ void BubbleClear::initUI() {
     starsEarned = 0;
     changeBallUI();
     Thermometer();
+    cascadeOpacityThroughout(hudPanel);
+    showAimMarkerAboveHud(hudPanel->getParent(), aimMarker);
 }

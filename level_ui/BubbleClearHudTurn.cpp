@@ -50,6 +50,17 @@ void BubbleClear::addGoodUI() {
     picture->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.1f, 2.4f), engine::ScaleTo::create(0.1f, 2.0f), engine::DelayTime::create(1.f),
          engine::ScaleTo::create(0.1f, 2.4f), engine::ScaleTo::create(0.1f, 0.f), engine::RemoveSelf::create()}));
+    // The word stands in the middle of the board, where the next aiming line
+    // runs: it gives way as soon as the player puts a finger down to aim.
+    picture->schedule(
+        [picture](float) {
+            BubbleClear* board = AnimationPool::getInstance()->board;
+            if (!board || !board->touchDown) return;
+            picture->unschedule("praiseGivesWay");
+            picture->stopAllActions();
+            picture->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.f), engine::RemoveSelf::create()}));
+        },
+        0.f, "praiseGivesWay");
     hudPanel->addChild(picture, 1000);
     playSound(praiseSound(praiseLevel));
 }
@@ -111,5 +122,3 @@ void BubbleClear::fireWork() {
         })}));
     }
 }
-
-void BubbleClear::doGuideFirstTime(int) {}

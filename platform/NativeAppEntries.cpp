@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/FacebookPeerCommands.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
 #include "progress/LifeLayer.h"
@@ -77,6 +78,9 @@ bool runCommand(const std::string& command) {
         SDKUtil::getInstance()->addUserEvent("buy", "Life_5");
         return true;
     }
+    bool handled = false;
+    bool result = runFacebookPeerCommand(command, handled);
+    if (handled) return result;
     engine::log("NativeApp: unknown command '%s'", command.c_str());
     return false;
 }

@@ -12,6 +12,8 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayerColor.h"
+#include "platform/FacebookInterface.h"
+#include "platform/FacebookSimulatedPlugin.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKNativeEntries.h"
 
@@ -95,6 +97,8 @@ void SimulatedJavaSide::install(Mode mode) {
 
 bool SimulatedJavaSide::onStaticCall(const engine::JavaCall& call, bool& result) {
     result = false;
+    if (call.className == FacebookInterface::kClassName)
+        return FacebookSimulatedPlugin::onStaticCall(mode_ == Mode::Desktop, call, result);
     if (call.className != SDKInterface::kClassName) return true;
     if (!isKnown(call)) return false;
     if (mode_ == Mode::Silent) return true;

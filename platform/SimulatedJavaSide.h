@@ -13,6 +13,7 @@
 ///    an availability question is answered "available" on the next frame,
 ///    an interstitial shows a dimmed placeholder for 2 s and a native
 ///    advert a banner along the bottom edge until it is hidden.
+/// Calls to the social-network plug-in's class go to FacebookSimulatedPlugin.
 class SimulatedJavaSide : public engine::JavaPeer {
 public:
     enum class Mode { Silent, Desktop };

@@ -216,6 +216,11 @@ void LevelScene::buildTopBar() {
     }
     refreshLives();
 
+    // The side buttons hang under the top bar: raised with it, they stay
+    // beside it on tall screens instead of floating over the level road.
+    for (const char* name : {"Button_8", "Button_10", "Button_9", "Button_6", "Button_11"}) {
+        if (engine::Button* side = uiButton(name)) side->setPositionY(side->getPositionY() + raise);
+    }
     spinButton = uiButton("Button_8");
     CommonTool::attachButton(uiButton("Button_9"), [this] { addChild(TaskLayer::createWithType(0), kDialogZ, 7); });
     CommonTool::attachButton(uiButton("Button_6"), [this] { addChild(TaskLayer::createWithType(1), kDialogZ, 7); });

@@ -62,6 +62,12 @@ void ShopLayer::buildLayout() {
     engine::Node* panel = layout_->getChildByName("Panel_1");
     closeButton_ = panel ? dynamic_cast<engine::Button*>(panel->getChildByName("Button_1")) : nullptr;
     videoButton_ = panel ? dynamic_cast<engine::Button*>(panel->getChildByName("Button_2")) : nullptr;
+    if (closeButton_) {
+        // The close button hangs from the awning, which stretches to the top
+        // of the screen: on a taller screen than the design it rises with it.
+        const float raise = visibleSize().height - layout_->getContentSize().height;
+        closeButton_->setPositionY(closeButton_->getPositionY() + raise);
+    }
     CommonTool::attachButton(closeButton_, [this] { onClose(); });
     if (videoButton_) {
         // Only the sounds of the common feedback: the button does not swell.

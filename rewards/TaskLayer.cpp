@@ -87,6 +87,14 @@ void TaskLayer::buildLayout() {
         }
     }
     closeButton_ = dynamic_cast<engine::Button*>(panel->getChildByName("Button_1"));
+    // The title and the close button belong at the top of the screen: the
+    // layout is drawn for 800 x 1280, so on a taller screen they would sit
+    // under the list, and on a wider one above the screen's top edge.
+    for (const char* name : {"caidai", "Button_1"}) {
+        if (engine::Node* node = panel->getChildByName(name)) {
+            node->setPositionY(node->getPositionY() + (visible.height - kDesignHeight));
+        }
+    }
     CommonTool::attachButton(closeButton_, [this] { removeLayer(); });
 }
 

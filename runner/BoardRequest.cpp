@@ -74,6 +74,7 @@ void addRecord(const BubbleClear& b, Answer& a) {
     a.set("bombPropArmed", b.bombPropArmed);
     a.set("vinePropArmed", b.vinePropArmed);
     a.set("propFired", b.propFired);
+    a.set("guidesOpen", b.guidesOpen);
     a.set("colourChangePending", b.colourChangePending);
     a.set("dropHeld", b.dropHeld);
     a.set("turntableBusy", b.turntableBusy);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -34,14 +35,15 @@ engine::Vec2 toDesign(const engine::DesktopWindow& window, engine::Vec2 pixel) {
 
 int runDesktop(const Options& options) {
     std::string error;
-    auto window = engine::DesktopWindow::open("My Game", options.width, options.height, error);
+    auto window = engine::DesktopWindow::open(AppDelegate::kWindowTitle, options.width, options.height, error);
     if (!window) {
         std::fprintf(stderr, "bubble: cannot open the window: %s\n", error.c_str());
         return 1;
     }
     engine::AudioEngine::getInstance().init(engine::AudioEngine::Backend::Mixer);
-    // No Java side on the desktop: adverts show a placeholder and a rewarded
-    // video "plays" for a few seconds, then answers.
+    // No Java side on the desktop: adverts show a placeholder, a rewarded
+    // video "plays" for a few seconds, then answers, and a social login
+    // succeeds after a second.
     SimulatedJavaSide::install(SimulatedJavaSide::Mode::Desktop);
     // Loads finish when they finish: the desktop never waits for a decode.
     engine::TextureCache::getInstance().setDeterministicAsync(false);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/base/DeviceClock.h"
+#include "progress/StoreKeys.h"
 
 namespace runner {
 
@@ -43,6 +44,29 @@ const std::map<std::string, OptionSpec>& optionTable() {
     static const std::map<std::string, OptionSpec> table = {
         {"--headless", {false, [](Options& o, const std::string&, std::string&) { o.headless = true; return true; }}},
         {"--bot", {false, [](Options& o, const std::string&, std::string&) { o.bot = true; return true; }}},
+        {"--playthrough", {false, [](Options& o, const std::string&, std::string&) { o.playthrough = true; return true; }}},
+        {"--levels", {true, [](Options& o, const std::string& v, std::string& why) {
+             const std::string levels = "expected A-B, two levels from 1 to " + std::to_string(StoreKey::kLastLevel) +
+                                        " with A at most B, such as 1-40";
+             auto dash = v.find('-');
+             unsigned from = 0, to = 0;
+             if (dash == std::string::npos || !parseUnsigned(v.substr(0, dash), from) ||
+                 !parseUnsigned(v.substr(dash + 1), to) || from < 1 || from > to ||
+                 to > static_cast<unsigned>(StoreKey::kLastLevel)) {
+                 why = levels;
+                 return false;
+             }
+             o.levelsFrom = static_cast<int>(from);
+             o.levelsTo = static_cast<int>(to);
+             o.levelsGiven = true;
+             return true;
+         }}},
+        {"--player", {true, [](Options& o, const std::string& v, std::string& why) {
+             if (v == "model") { why = "the player model is not in this build; use --player strong"; return false; }
+             if (v != "strong") { why = "expected model or strong"; return false; }
+             o.player = v;
+             return true;
+         }}},
         {"--help", {false, [](Options& o, const std::string&, std::string&) { o.help = true; return true; }}},
         {"-h", {false, [](Options& o, const std::string&, std::string&) { o.help = true; return true; }}},
         {"--seed", {true, [](Options& o, const std::string& v, std::string& why) {
@@ -78,7 +102,9 @@ const std::map<std::string, OptionSpec>& optionTable() {
          }}},
         {"--level", {true, [](Options& o, const std::string& v, std::string& why) {
              unsigned level = 0;
-             if (!parseUnsigned(v, level) || level < 1 || level > 100000) { why = "expected a level number from 1"; return false; }
+             const std::string levels = "the levels are 1 to " + std::to_string(StoreKey::kLastLevel);
+             if (!parseUnsigned(v, level)) { why = "expected a level number; " + levels; return false; }
+             if (level < 1 || level > static_cast<unsigned>(StoreKey::kLastLevel)) { why = "no such level; " + levels; return false; }
              o.level = static_cast<int>(level);
              return true;
          }}},
@@ -87,6 +113,7 @@ const std::map<std::string, OptionSpec>& optionTable() {
              o.scene = v;
              return true;
          }}},
+        {"--verbose", {false, [](Options& o, const std::string&, std::string&) { o.verbose = true; return true; }}},
         {"--log", {true, [](Options& o, const std::string& v, std::string& why) {
              if (v.empty()) { why = "expected a file name"; return false; }
              o.logFile = v;
@@ -101,12 +128,19 @@ const std::map<std::string, OptionSpec>& optionTable() {
 const char* usageText() {
     return "usage: bubble [--headless] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] [--store FILE]\n"
            "              [--content DIR]... [--size WxH] [--render null|gl]\n"
-           "              [--level N | --scene title|map|empty] [--log FILE] [--bot]\n";
+           "              [--level N | --scene title|map|empty] [--log FILE] [--verbose] [--bot]\n"
+           "              [--playthrough [--levels A-B] [--player model|strong]]\n"
+           "  --log FILE   the whole debug log goes to FILE\n"
+           "  --verbose    the whole debug log on standard error (the desktop program\n"
+           "               shows only warnings there by default)\n"
+           "  --playthrough  a player plays from the title through every screen, levels\n"
+           "               A to B (default 1-280), and one JSON line sums it up\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
     bool sceneGiven = false;
+    bool playerGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::optional<std::string> inlineValue;
@@ -140,6 +174,20 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
         if (arg == "--scene") sceneGiven = true;
+        if (arg == "--player") playerGiven = true;
+    }
+    if (options.playthrough) {
+        if (!options.headless) {
+            error = "--playthrough runs in the headless driver; add --headless";
+            return std::nullopt;
+        }
+        if (options.bot || options.level || sceneGiven) {
+            error = "--playthrough starts at the title and plays every level itself; drop --bot, --level and --scene";
+            return std::nullopt;
+        }
+    } else if (options.levelsGiven || playerGiven) {
+        error = std::string(options.levelsGiven ? "--levels" : "--player") + " belongs to --playthrough";
+        return std::nullopt;
     }
     if (options.level && sceneGiven) {
         error = "--level and --scene choose the first scene both; give one of them";

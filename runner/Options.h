@@ -20,7 +20,12 @@ struct Options {
     std::optional<int> level;              // --level N
     std::string scene = "title";           // "title" | "map" | "empty"
     std::optional<std::string> logFile;
+    bool verbose = false;                  // --verbose: the whole debug log on the terminal
     bool bot = false;                      // --bot: the level bot plays
+    bool playthrough = false;              // --playthrough: a player plays the game through its screens
+    int levelsFrom = 1, levelsTo = 280;    // --levels A-B of a playthrough
+    bool levelsGiven = false;
+    std::string player = "strong";         // --player of a playthrough
     bool help = false;                     // --help: print the usage and stop
 };
 

@@ -1,6 +1,7 @@
 #include "runner/SceneRegistry.h"
 
 #include "app/AppDelegate.h"
+#include "board/LevelFiles.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "progress/LevelScene.h"
@@ -27,11 +28,17 @@ bool checkFirstSceneAvailable(const Options& options, std::string& error) {
         }
         return true;
     }
-    if (options.scene == "title" && !AppDelegate::hasStartupScene()) {
-        error = "scene 'title' is not built yet; use --scene empty";
-        return false;
-    }
+    // --scene title is the launch's own first scene, always there.
     return true;
+}
+
+bool checkLevelHasLayout(const Options& options, std::string& error) {
+    if (!options.level) return true;
+    bool fileOk = false;
+    if (!LevelFiles::readLayouts(*options.level, LevelFiles::kLayoutFile, &fileOk).empty()) return true;
+    error = fileOk ? "--level " + std::to_string(*options.level) + ": the level file " + LevelFiles::kLayoutFile + " has no layout for it"
+                   : std::string("--level: the level file ") + LevelFiles::kLayoutFile + " cannot be read";
+    return false;
 }
 
 bool applyFirstScene(const Options& options, std::string& error) {

@@ -27,6 +27,10 @@ void registerGameScenes();
 /// false with a one-line reason.
 bool checkFirstSceneAvailable(const Options& options, std::string& error);
 
+/// With --level N, that the level files hold a layout for level N (the
+/// content roots must be set up); false with a one-line reason otherwise.
+bool checkLevelHasLayout(const Options& options, std::string& error);
+
 /// After the launch callback: replaces its scene by the one the options ask
 /// for (--level N or --scene empty); --scene title keeps the launch's scene.
 bool applyFirstScene(const Options& options, std::string& error);

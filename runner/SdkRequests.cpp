@@ -19,6 +19,7 @@ namespace {
 rapidjson::Value jsonValue(const engine::JavaValue& value, Answer& answer) {
     if (const int32_t* n = std::get_if<int32_t>(&value)) return rapidjson::Value(*n);
     if (const bool* b = std::get_if<bool>(&value)) return rapidjson::Value(*b);
+    if (std::holds_alternative<engine::JavaNullString>(value)) return rapidjson::Value(rapidjson::kNullType);
     return answer.string(std::get<std::string>(value));
 }
 
@@ -64,10 +65,6 @@ void handleSdkAnswer(const Request& request, Answer& answer, DriverControl&) {
     if (it == entries().end()) {
         std::string known;
         for (const auto& [name, handler] : entries()) known += (known.empty() ? "" : ", ") + name;
-        if (entry == "nativeCallback") {
-            throw RequestError("entry 'nativeCallback' (the social plug-in's) does not exist in this build; known: " +
-                               known);
-        }
         throw RequestError("field 'entry' is '" + entry + "'; expected one of: " + known);
     }
     it->second(request);

@@ -29,6 +29,10 @@ uint32_t clockSeed() {
 }  // namespace
 
 bool setUpEngine(const Options& options, std::string& error) {
+    // The desktop program's terminal shows only what went wrong; the whole
+    // debug log is one --verbose (or --log FILE) away. The headless driver's
+    // standard error is its debug log.
+    engine::setTerminalLogLevel(options.headless || options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     if (options.logFile && !checkOutputPath(*options.logFile, ".log", true, error)) return false;
     if (options.logFile && !engine::setLogFile(*options.logFile)) {
         error = "cannot write the log file '" + *options.logFile + "'";

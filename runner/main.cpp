@@ -16,6 +16,7 @@
 #include "runner/Desktop.h"
 #include "runner/HeadlessDriver.h"
 #include "runner/Options.h"
+#include "runner/Playthrough.h"
 #include "runner/SceneRegistry.h"
 #include "runner/Startup.h"
 
@@ -60,7 +61,9 @@ int runHeadless(const runner::Options& options) {
     engine::Application::getInstance()->applicationDidFinishLaunching();
     std::string error;
     if (!runner::applyFirstScene(options, error)) return fail(kExitUsage, error);
-    int code = options.bot ? runner::runBotMode(options, driver, out) : driver.run(std::cin);
+    int code = options.playthrough ? runner::runPlaythrough(options, driver, out)
+               : options.bot          ? runner::runBotMode(options, driver, out)
+                                      : driver.run(std::cin);
     std::fclose(out);
     return code;
 }
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = runner::parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), runner::usageText());
+        // One line: what is wrong, and where the options are listed.
+        std::fprintf(stderr, "bubble: %s (bubble --help lists them)\n", error.c_str());
         return kExitUsage;
     }
     if (options->help) {
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     runner::registerGameScenes();
     if (!runner::checkFirstSceneAvailable(*options, error)) return fail(kExitUsage, error);
     if (!runner::setUpEngine(*options, error)) return fail(kExitUsage, error);
+    if (!runner::checkLevelHasLayout(*options, error)) return fail(kExitUsage, error);
 
     // The application object lives for the whole process; the platform's
     // callbacks reach it through engine::Application::getInstance(). The

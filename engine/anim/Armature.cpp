@@ -16,7 +16,7 @@ Armature::~Armature() = default;
 Armature* Armature::create(const std::string& name) {
     auto data = ArmatureCache::getInstance().getArmatureData(name);
     if (!data) {
-        log("Armature: \"%s\" is not registered", name.c_str());
+        logWarning("Armature: \"%s\" is not registered", name.c_str());
         return nullptr;
     }
     auto* armature = new Armature();

@@ -27,7 +27,7 @@ std::string ArmatureAnimation::getCurrentMovementID() const {
 
 void ArmatureAnimation::playWithIndex(int index, int loop) {
     if (!data_ || index < 0 || index >= static_cast<int>(data_->movements.size())) {
-        log("Armature \"%s\": no movement %d", data_ ? data_->name.c_str() : "?", index);
+        logWarning("Armature \"%s\": no movement %d", data_ ? data_->name.c_str() : "?", index);
         return;
     }
     movement_ = index;
@@ -53,7 +53,7 @@ void ArmatureAnimation::play(const std::string& movementName, int loop) {
             }
         }
     }
-    log("Armature \"%s\": no movement \"%s\"", data_ ? data_->name.c_str() : "?", movementName.c_str());
+    logWarning("Armature \"%s\": no movement \"%s\"", data_ ? data_->name.c_str() : "?", movementName.c_str());
 }
 
 void ArmatureAnimation::stop() {

@@ -33,12 +33,12 @@ bool ArmatureCache::registerFile(const std::string& base, bool sheetLoaded) {
     std::string jsonPath = base + ".ExportJson";
     auto text = FileUtils::getInstance().getStringFromFile(jsonPath);
     if (!text) {
-        log("Armature: no file \"%s\"", jsonPath.c_str());
+        logWarning("Armature: no file \"%s\"", jsonPath.c_str());
         return false;
     }
     auto data = ArmatureData::parse(*text, fileName(base));
     if (!data) return false;
-    if (!sheetLoaded) log("Armature: \"%s\" has no usable sheet \"%s0.plist\"", data->name.c_str(), base.c_str());
+    if (!sheetLoaded) logWarning("Armature: \"%s\" has no usable sheet \"%s0.plist\"", data->name.c_str(), base.c_str());
     armatures_[data->name] = data;
     return true;
 }

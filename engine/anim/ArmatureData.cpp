@@ -36,7 +36,7 @@ std::shared_ptr<const ArmatureData> ArmatureData::parse(const std::string& text,
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        log("Armature: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
+        logWarning("Armature: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
             rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return nullptr;
     }
@@ -44,7 +44,7 @@ std::shared_ptr<const ArmatureData> ArmatureData::parse(const std::string& text,
     const json::Value* movements = json::member(doc, "movements");
     if (json::getString(doc, "type") != "bubble.armature" || !bones || !bones->IsArray() || !movements ||
         !movements->IsArray()) {
-        log("Armature: \"%s\" is not an armature file", name.c_str());
+        logWarning("Armature: \"%s\" is not an armature file", name.c_str());
         return nullptr;
     }
     auto data = std::make_shared<ArmatureData>();
@@ -58,14 +58,14 @@ std::shared_ptr<const ArmatureData> ArmatureData::parse(const std::string& text,
         ArmatureBoneData bone;
         bone.name = json::getString(b, "name");
         if (bone.name.empty() || boneIndex.count(bone.name)) {
-            log("Armature: \"%s\": a bone without a unique name is skipped", name.c_str());
+            logWarning("Armature: \"%s\": a bone without a unique name is skipped", name.c_str());
             continue;
         }
         std::string parent = json::getString(b, "parent");
         if (!parent.empty()) {
             auto it = boneIndex.find(parent);
             if (it == boneIndex.end()) {
-                log("Armature: \"%s\": bone \"%s\" names an unknown parent \"%s\"", name.c_str(), bone.name.c_str(),
+                logWarning("Armature: \"%s\": bone \"%s\" names an unknown parent \"%s\"", name.c_str(), bone.name.c_str(),
                     parent.c_str());
             } else {
                 bone.parent = it->second;
@@ -99,7 +99,7 @@ std::shared_ptr<const ArmatureData> ArmatureData::parse(const std::string& text,
                 std::string boneName(it->name.GetString(), it->name.GetStringLength());
                 auto found = boneIndex.find(boneName);
                 if (found == boneIndex.end() || !it->value.IsArray()) {
-                    log("Armature: \"%s\": movement \"%s\" animates unknown bone \"%s\"", name.c_str(),
+                    logWarning("Armature: \"%s\": movement \"%s\" animates unknown bone \"%s\"", name.c_str(),
                         movement.name.c_str(), boneName.c_str());
                     continue;
                 }

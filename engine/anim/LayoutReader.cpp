@@ -31,7 +31,7 @@ Cache& cache() {
 std::shared_ptr<const std::string> readText(const std::string& path, std::string& key) {
     key = FileUtils::getInstance().fullPathForFilename(path);
     if (key.empty()) {
-        log("LayoutReader: no layout file \"%s\"", path.c_str());
+        logWarning("LayoutReader: no layout file \"%s\"", path.c_str());
         return nullptr;
     }
     auto& texts = cache().texts;
@@ -39,7 +39,7 @@ std::shared_ptr<const std::string> readText(const std::string& path, std::string
     if (it != texts.end()) return it->second;
     auto text = FileUtils::readWholeFile(key);
     if (!text) {
-        log("LayoutReader: cannot read \"%s\"", path.c_str());
+        logWarning("LayoutReader: cannot read \"%s\"", path.c_str());
         return nullptr;
     }
     auto shared = std::make_shared<const std::string>(std::move(*text));
@@ -52,17 +52,17 @@ std::shared_ptr<const std::string> readText(const std::string& path, std::string
 bool parseLayout(const std::string& text, const std::string& name, rapidjson::Document& doc) {
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        log("LayoutReader: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
+        logWarning("LayoutReader: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
             rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return false;
     }
     if (!doc.IsObject() || json::getString(doc, "type") != "bubble.layout") {
-        log("LayoutReader: \"%s\" is not a layout file", name.c_str());
+        logWarning("LayoutReader: \"%s\" is not a layout file", name.c_str());
         return false;
     }
     const json::Value* root = json::member(doc, "root");
     if (!root || !root->IsObject()) {
-        log("LayoutReader: \"%s\" has no root node", name.c_str());
+        logWarning("LayoutReader: \"%s\" has no root node", name.c_str());
         return false;
     }
     return true;
@@ -80,7 +80,7 @@ Node* buildProjectNode(const json::Value& object, const std::string& file, int d
     std::string nested = json::getString(object, "file");
     if (nested.empty()) return holder;
     if (depth >= kMaxNesting) {
-        log("LayoutReader: \"%s\" nests layouts too deeply at \"%s\"", file.c_str(), nested.c_str());
+        logWarning("LayoutReader: \"%s\" nests layouts too deeply at \"%s\"", file.c_str(), nested.c_str());
         return holder;
     }
     std::string key;
@@ -130,7 +130,7 @@ Node* buildTree(const json::Value& object, const std::string& file, int depth) {
         node = buildProjectNode(object, file, depth);
     } else if (type != "Node") {
         node = layout::createWidget(type, object);
-        if (!node) log("LayoutReader: \"%s\": node type \"%s\" unknown or not built, read as Node", file.c_str(), type.c_str());
+        if (!node) logWarning("LayoutReader: \"%s\": node type \"%s\" unknown or not built, read as Node", file.c_str(), type.c_str());
     }
     if (!node) node = Node::create();
     applyCommon(*node, object, type);

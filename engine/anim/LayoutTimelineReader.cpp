@@ -86,7 +86,7 @@ std::shared_ptr<const TimelineData> parseTimelineData(const rapidjson::Value* ti
         for (const json::Value& r : ranges->GetArray()) {
             TimelineRange range{json::getString(r, "name"), json::getInt(r, "start", 0), json::getInt(r, "end", 0)};
             if (range.name.empty() || range.end < range.start || range.start < 0) {
-                log("LayoutReader: \"%s\": bad animation range \"%s\" skipped", name.c_str(), range.name.c_str());
+                logWarning("LayoutReader: \"%s\": bad animation range \"%s\" skipped", name.c_str(), range.name.c_str());
                 continue;
             }
             lastFrame = std::max(lastFrame, range.end);
@@ -100,7 +100,7 @@ std::shared_ptr<const TimelineData> parseTimelineData(const rapidjson::Value* ti
             track.target = json::getString(t, "target");
             std::string property = json::getString(t, "property");
             if (!propertyFromName(property, track.property)) {
-                log("LayoutReader: \"%s\": unknown timeline property \"%s\" skipped", name.c_str(), property.c_str());
+                logWarning("LayoutReader: \"%s\": unknown timeline property \"%s\" skipped", name.c_str(), property.c_str());
                 continue;
             }
             const json::Value* keys = json::member(t, "keys");
@@ -111,7 +111,7 @@ std::shared_ptr<const TimelineData> parseTimelineData(const rapidjson::Value* ti
                 key.frame = std::max(0, json::getInt(k, "frame", 0));
                 key.ease = easeFromName(json::getString(k, "ease", "linear"));
                 if (!value || !readValue(track.property, *value, key)) {
-                    log("LayoutReader: \"%s\": bad %s key at frame %d of \"%s\" skipped", name.c_str(),
+                    logWarning("LayoutReader: \"%s\": bad %s key at frame %d of \"%s\" skipped", name.c_str(),
                         property.c_str(), key.frame, track.target.c_str());
                     continue;
                 }

@@ -30,7 +30,7 @@ Picture resolve(const ImageRef& ref) {
         if (!ref.plist.empty() && !frames.isSpriteFramesWithFileLoaded(ref.plist)) {
             frames.addSpriteFramesWithFile(ref.plist);
         }
-        if (!frames.getSpriteFrameByName(ref.frame)) log("LayoutReader: no sprite frame \"%s\"", ref.frame.c_str());
+        if (!frames.getSpriteFrameByName(ref.frame)) logWarning("LayoutReader: no sprite frame \"%s\"", ref.frame.c_str());
         return {ref.frame, TextureResType::PLIST};
     }
     return {ref.file, TextureResType::LOCAL};

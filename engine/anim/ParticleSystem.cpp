@@ -34,7 +34,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::parse(const std::string& t
     std::string error;
     PlistValue d;
     if (!parsePropertyList(text, d, error) || d.type != PlistValue::Type::Dict) {
-        log("ParticleSystem: \"%s\" is not a property list (%s)", path.c_str(), error.empty() ? "no dict" : error.c_str());
+        logWarning("ParticleSystem: \"%s\" is not a property list (%s)", path.c_str(), error.empty() ? "no dict" : error.c_str());
         return nullptr;
     }
     auto num = [&](const char* key, float fallback) { return static_cast<float>(d.getNumber(key, fallback)); };
@@ -100,7 +100,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& pa
     if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
     auto text = files.getStringFromFile(path);
     if (!text) {
-        log("ParticleSystem: no file \"%s\"", path.c_str());
+        logWarning("ParticleSystem: no file \"%s\"", path.c_str());
         return nullptr;
     }
     auto config = parse(*text, path);

@@ -38,7 +38,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     node->data_ = std::move(data);
     node->scale_ = scale;
     node->page_ = TextureCache::getInstance().addImage(node->data_->pagePath);
-    if (!node->page_) log("Skeleton: \"%s\" has no page picture \"%s\"", jsonPath.c_str(), node->data_->pagePath.c_str());
+    if (!node->page_) logWarning("Skeleton: \"%s\" has no page picture \"%s\"", jsonPath.c_str(), node->data_->pagePath.c_str());
     node->setCascadeColorEnabled(true);
     node->setCascadeOpacityEnabled(true);
     node->applyPose();
@@ -65,7 +65,7 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
 bool SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
     const SkeletonAnimationData* animation = data_->findAnimation(name);
     if (!animation) {
-        log("Skeleton: no animation \"%s\"", name.c_str());
+        logWarning("Skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     Track& t = track(index);
@@ -89,7 +89,7 @@ bool SkeletonAnimation::setAnimation(int index, const std::string& name, bool lo
 bool SkeletonAnimation::addAnimation(int index, const std::string& name, bool loop, float delay) {
     const SkeletonAnimationData* animation = data_->findAnimation(name);
     if (!animation) {
-        log("Skeleton: no animation \"%s\"", name.c_str());
+        logWarning("Skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     Track& t = track(index);
@@ -289,7 +289,7 @@ Sprite* SkeletonAnimation::spriteFor(const std::string& attachment) {
             SpriteFrame* frame = SpriteFrame::create(page_.get(), r.rect, r.rotated, offset, r.original);
             sprite = Sprite::createWithSpriteFrame(frame);
         } else {
-            log("Skeleton: no atlas region \"%s\"", att->second.region.c_str());
+            logWarning("Skeleton: no atlas region \"%s\"", att->second.region.c_str());
         }
     }
     sprites_.emplace(attachment, sprite);

@@ -147,7 +147,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& jsonT
     rapidjson::Document doc;
     doc.Parse(jsonText.c_str(), jsonText.size());
     if (doc.HasParseError()) {
-        log("Skeleton: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
+        logWarning("Skeleton: \"%s\" is not valid JSON (%s at %zu)", name.c_str(),
             rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return nullptr;
     }
@@ -156,12 +156,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& jsonT
     const json::Value* animations = json::member(doc, "animations");
     if (json::getString(doc, "type") != "bubble.skeleton" || !bones || !bones->IsArray() || !slots ||
         !slots->IsArray() || !animations || !animations->IsObject()) {
-        log("Skeleton: \"%s\" is not a skeleton file", name.c_str());
+        logWarning("Skeleton: \"%s\" is not a skeleton file", name.c_str());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
     if (!parseAtlas(atlasText, atlasPath, *data)) {
-        log("Skeleton: atlas \"%s\" has no page", atlasPath.c_str());
+        logWarning("Skeleton: atlas \"%s\" has no page", atlasPath.c_str());
         return nullptr;
     }
     for (const json::Value& b : bones->GetArray()) {
@@ -169,12 +169,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& jsonT
         bone.name = json::getString(b, "name");
         std::string parent = json::getString(b, "parent");
         if (bone.name.empty() || data->findBone(bone.name) >= 0) {
-            log("Skeleton: \"%s\": a bone without a unique name is skipped", name.c_str());
+            logWarning("Skeleton: \"%s\": a bone without a unique name is skipped", name.c_str());
             continue;
         }
         bone.parent = parent.empty() ? -1 : data->findBone(parent);
         if (!parent.empty() && bone.parent < 0) {
-            log("Skeleton: \"%s\": bone \"%s\" names an unknown parent", name.c_str(), bone.name.c_str());
+            logWarning("Skeleton: \"%s\": bone \"%s\" names an unknown parent", name.c_str(), bone.name.c_str());
         }
         bone.setup.position = json::getPair(b, "position", Vec2());
         bone.setup.rotation = json::getFloat(b, "rotation", 0);
@@ -182,7 +182,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& jsonT
         data->bones.push_back(std::move(bone));
     }
     if (data->bones.empty()) {
-        log("Skeleton: \"%s\" has no bones", name.c_str());
+        logWarning("Skeleton: \"%s\" has no bones", name.c_str());
         return nullptr;
     }
     for (const json::Value& s : slots->GetArray()) {
@@ -263,7 +263,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonPa
     auto jsonText = files.getStringFromFile(jsonPath);
     auto atlasText = files.getStringFromFile(atlasPath);
     if (!jsonText || !atlasText) {
-        log("Skeleton: missing \"%s\"", (!jsonText ? jsonPath : atlasPath).c_str());
+        logWarning("Skeleton: missing \"%s\"", (!jsonText ? jsonPath : atlasPath).c_str());
         return nullptr;
     }
     auto data = parse(*jsonText, *atlasText, atlasPath, jsonPath);

@@ -69,7 +69,7 @@ void Timeline::bind() {
             if (slash > pos) node = layout::childContainer(*node).getChildByName(path.substr(pos, slash - pos));
             pos = slash + 1;
         }
-        if (!node) log("Timeline: no node \"%s\" for a track", path.c_str());
+        if (!node) logWarning("Timeline: no node \"%s\" for a track", path.c_str());
         bound_.emplace_back(node);
     }
     isBound_ = true;
@@ -109,7 +109,7 @@ bool Timeline::play(const std::string& animationName, bool loop) {
             return true;
         }
     }
-    log("Timeline: no animation \"%s\"", animationName.c_str());
+    logWarning("Timeline: no animation \"%s\"", animationName.c_str());
     return false;
 }
 

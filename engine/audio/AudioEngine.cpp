@@ -36,7 +36,7 @@ std::string AudioEngine::resolve(const std::string& path) {
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     if (full.empty() && std::find(missingLogged_.begin(), missingLogged_.end(), path) == missingLogged_.end()) {
         missingLogged_.push_back(path);
-        log("AudioEngine: sound file not found: %s", path.c_str());
+        logWarning("AudioEngine: sound file not found: %s", path.c_str());
     }
     return full;
 }

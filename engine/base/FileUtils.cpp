@@ -62,18 +62,26 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : builtRoot_(BUBBLE_BUILT_CONTENT_DIR) { rebuild(); }
 
+std::vector<std::string> FileUtils::getRoots() const {
+    std::shared_lock lock(mutex_);
+    return roots_;
+}
+
 void FileUtils::addContentRoot(const std::string& dir) {
     if (dir.empty()) return;
+    std::unique_lock lock(mutex_);
     extraRoots_.push_back(dir);
     rebuild();
 }
 
 void FileUtils::setBuiltContentRoot(const std::string& dir) {
+    std::unique_lock lock(mutex_);
     builtRoot_ = dir;
     rebuild();
 }
 
 void FileUtils::resetRoots() {
+    std::unique_lock lock(mutex_);
     extraRoots_.clear();
     builtRoot_ = BUBBLE_BUILT_CONTENT_DIR;
     rebuild();
@@ -86,6 +94,7 @@ void FileUtils::rebuild() {
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
     if (path.empty()) return "";
+    std::shared_lock lock(mutex_);
     std::string_view named(path);
     if (named.front() == '/') {
         // A full path is taken only when it already lies inside a root (a

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ public:
     void addContentRoot(const std::string& dir);
     /// The root searched last: the content tree made by the build.
     void setBuiltContentRoot(const std::string& dir);
-    const std::vector<std::string>& getRoots() const { return roots_; }
+    std::vector<std::string> getRoots() const;
     /// Drops the added roots and restores the built root made by the build.
     void resetRoots();
 
@@ -43,6 +45,9 @@ private:
     std::vector<std::string> extraRoots_;
     std::string builtRoot_;
     std::vector<std::string> roots_;
+    // The texture loader's threads look files up while the main thread may
+    // change the roots (tests do, between levels).
+    mutable std::shared_mutex mutex_;
     void rebuild();
 };
 

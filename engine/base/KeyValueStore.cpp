@@ -125,7 +125,7 @@ static OpenResult openChecked(const std::string& path, bool inMemory) {
         if (code == SQLITE_ROW) {
             const unsigned char* mode = sqlite3_column_text(stmt, 0);
             std::string m = mode ? reinterpret_cast<const char*>(mode) : "";
-            if (m != "wal") log("KeyValueStore: %s: journal mode is %s, not wal", path.c_str(), m.c_str());
+            if (m != "wal") logWarning("KeyValueStore: %s: journal mode is %s, not wal", path.c_str(), m.c_str());
             code = SQLITE_OK;
         } else {
             error = sqlite3_errmsg(d.db);
@@ -246,11 +246,11 @@ bool KeyValueStore::open(const std::string& path) {
         (pathExists(path_) || pathExists(path_ + "-wal"))) {
         std::string aside = setAside(path_);
         if (!aside.empty()) {
-            log("KeyValueStore: damaged store %s (%s) moved aside to %s; starting from defaults",
+            logWarning("KeyValueStore: damaged store %s (%s) moved aside to %s; starting from defaults",
                 path_.c_str(), r.error.c_str(), aside.c_str());
             r = openChecked(path_, false);
         } else {
-            log("KeyValueStore: damaged store %s (%s) could not be moved aside",
+            logWarning("KeyValueStore: damaged store %s (%s) could not be moved aside",
                 path_.c_str(), r.error.c_str());
         }
     }
@@ -259,7 +259,7 @@ bool KeyValueStore::open(const std::string& path) {
         sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
         return true;
     }
-    log("KeyValueStore: cannot use %s (%s); keeping values in memory for this run",
+    logWarning("KeyValueStore: cannot use %s (%s); keeping values in memory for this run",
         path_.c_str(), r.error.c_str());
     r = openChecked("", true);
     db_ = std::move(r.db);  // in-memory SQLite never fails short of no memory
@@ -294,7 +294,7 @@ void KeyValueStore::recoverFromDamage(const char* what) {
     db_.reset();  // closes the file before it is renamed
     std::string aside = setAside(path);
     if (!aside.empty())
-        log("KeyValueStore: damaged store %s (%s) moved aside to %s; starting from defaults",
+        logWarning("KeyValueStore: damaged store %s (%s) moved aside to %s; starting from defaults",
             path.c_str(), what, aside.c_str());
     open(path);
 }
@@ -328,7 +328,7 @@ bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) cons
         }
         std::string error = sqlite3_errmsg(db_->db);
         sqlite3_reset(s);
-        log("KeyValueStore: read of %s failed: %s", key.c_str(), error.c_str());
+        logWarning("KeyValueStore: read of %s failed: %s", key.c_str(), error.c_str());
         if (!isCorruptionCode(code) || attempt > 0) return false;
         const_cast<KeyValueStore*>(this)->recoverFromDamage(error.c_str());
     }
@@ -351,7 +351,7 @@ bool KeyValueStore::writeNow(const std::string& key, Kind kind, int64_t value) {
         }
         std::string error = sqlite3_errmsg(db_->db);
         sqlite3_reset(s);
-        log("KeyValueStore: write of %s failed: %s", key.c_str(), error.c_str());
+        logWarning("KeyValueStore: write of %s failed: %s", key.c_str(), error.c_str());
         if (!isCorruptionCode(code) || attempt > 0) return false;
         recoverFromDamage(error.c_str());
     }

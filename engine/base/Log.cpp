@@ -14,6 +14,7 @@ constexpr size_t kMaxCapturedLines = 10000;
 struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;  // nullptr: standard error
+    LogLevel terminal = LogLevel::Debug;
     bool capture = true;
     std::deque<std::string> lines;
 };
@@ -23,18 +24,13 @@ LogState& state() {
     return *s;
 }
 
-}  // namespace
-
-void log(const char* format, ...) {
+void write(LogLevel level, const char* format, va_list args) {
     if (!format) return;
     char stackBuf[1024];
     std::string line;
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(stackBuf, sizeof stackBuf, format, args);
-    va_end(args);
     if (n < 0) {
         line = format;  // a broken format: keep the text as given
     } else if (static_cast<size_t>(n) < sizeof stackBuf) {
@@ -50,14 +46,45 @@ void log(const char* format, ...) {
 
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    FILE* out = s.file ? s.file : stderr;
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    FILE* out = s.file ? s.file : level >= s.terminal ? stderr : nullptr;
+    if (out) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    }
     if (s.capture) {
         s.lines.push_back(std::move(line));
         while (s.lines.size() > kMaxCapturedLines) s.lines.pop_front();
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Debug, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Warning, format, args);
+    va_end(args);
+}
+
+void setTerminalLogLevel(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // Silent is a threshold, not a level a line can have.
+    s.terminal = level;
+}
+
+LogLevel getTerminalLogLevel() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.terminal;
 }
 
 bool setLogFile(const std::string& path) {

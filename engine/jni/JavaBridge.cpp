@@ -44,7 +44,7 @@ bool call(const std::string& className, const std::string& methodName, const std
           const std::vector<JavaValue>& args, char returnType, bool& result) {
     result = false;
     if (!JavaBridge::argumentsMatch(signature, args, returnType)) {
-        log("JavaBridge: %s.%s%s does not fit the %zu arguments given; call skipped", className.c_str(),
+        logWarning("JavaBridge: %s.%s%s does not fit the %zu arguments given; call skipped", className.c_str(),
             methodName.c_str(), signature.c_str(), args.size());
         return false;
     }
@@ -74,7 +74,8 @@ bool JavaBridge::argumentsMatch(const std::string& signature, const std::vector<
         const JavaValue& arg = args[index++];
         if (kind == 'I' && !std::holds_alternative<int32_t>(arg)) return false;
         if (kind == 'Z' && !std::holds_alternative<bool>(arg)) return false;
-        if (kind == 'S' && !std::holds_alternative<std::string>(arg)) return false;
+        if (kind == 'S' && !std::holds_alternative<std::string>(arg) && !std::holds_alternative<JavaNullString>(arg))
+            return false;
     }
     if (index != args.size()) return false;
     return pos + 2 == signature.size() && signature[pos] == ')' && signature[pos + 1] == returnType;
@@ -110,6 +111,7 @@ std::vector<JavaCall> JavaBridge::takeRecordedCalls() {
 std::string describeJavaValue(const JavaValue& value) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
     if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (std::holds_alternative<JavaNullString>(value)) return "null";
     return std::get<std::string>(value);
 }
 

@@ -8,9 +8,14 @@
 
 namespace engine {
 
+/// A null Java string: a String parameter may be given null.
+struct JavaNullString {
+    bool operator==(const JavaNullString&) const = default;
+};
+
 /// An argument of a Java call: an int (I), a boolean (Z) or a string
-/// (Ljava/lang/String;).
-using JavaValue = std::variant<int32_t, bool, std::string>;
+/// (Ljava/lang/String;), which may be null.
+using JavaValue = std::variant<int32_t, bool, std::string, JavaNullString>;
 
 /// One static call as the game asked for it. Class names use slashes
 /// ("com/example/Sdk"), signatures are JNI signatures ("(I)Z").
@@ -67,7 +72,7 @@ public:
     static bool argumentsMatch(const std::string& signature, const std::vector<JavaValue>& args, char returnType);
 };
 
-/// The value as text ("5", "true", "abc"), for logs and the driver.
+/// The value as text ("5", "true", "abc", "null"), for logs and the driver.
 std::string describeJavaValue(const JavaValue& value);
 
 }  // namespace engine

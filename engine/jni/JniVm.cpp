@@ -46,21 +46,21 @@ bool vmCallStatic(const JavaCall& call, char returnType, bool& result) {
     result = false;
     JNIEnv* env = currentEnv();
     if (!env) {
-        log("JavaBridge: no Java environment on this thread; %s.%s skipped", call.className.c_str(),
+        logWarning("JavaBridge: no Java environment on this thread; %s.%s skipped", call.className.c_str(),
             call.methodName.c_str());
         return false;
     }
     jclass cls = env->FindClass(call.className.c_str());
     if (!cls || clearException(env)) {
         clearException(env);
-        log("JavaBridge: class %s not found; %s skipped", call.className.c_str(), call.methodName.c_str());
+        logWarning("JavaBridge: class %s not found; %s skipped", call.className.c_str(), call.methodName.c_str());
         return false;
     }
     jmethodID method = env->GetStaticMethodID(cls, call.methodName.c_str(), call.signature.c_str());
     if (!method || clearException(env)) {
         clearException(env);
         env->DeleteLocalRef(cls);
-        log("JavaBridge: static method %s.%s%s not found; call skipped", call.className.c_str(),
+        logWarning("JavaBridge: static method %s.%s%s not found; call skipped", call.className.c_str(),
             call.methodName.c_str(), call.signature.c_str());
         return false;
     }
@@ -74,6 +74,8 @@ bool vmCallStatic(const JavaCall& call, char returnType, bool& result) {
             values[i].i = *n;
         } else if (const bool* b = std::get_if<bool>(&arg)) {
             values[i].z = *b ? JNI_TRUE : JNI_FALSE;
+        } else if (std::holds_alternative<JavaNullString>(arg)) {
+            values[i].l = nullptr;
         } else {
             jstring text = env->NewStringUTF(std::get<std::string>(arg).c_str());
             if (!text) {
@@ -93,7 +95,7 @@ bool vmCallStatic(const JavaCall& call, char returnType, bool& result) {
         if (clearException(env)) {
             result = false;
             ok = false;
-            log("JavaBridge: %s.%s threw; call reported as skipped", call.className.c_str(), call.methodName.c_str());
+            logWarning("JavaBridge: %s.%s threw; call reported as skipped", call.className.c_str(), call.methodName.c_str());
         }
     } else {
         clearException(env);

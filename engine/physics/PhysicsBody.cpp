@@ -180,7 +180,7 @@ PhysicsBody* PhysicsBody::createBox(const Size& size, const PhysicsMaterial& mat
 PhysicsBody* PhysicsBody::createPolygon(const std::vector<Vec2>& points, const PhysicsMaterial& material,
                                         const Vec2& offset) {
     if (points.size() < 3) {
-        log("PhysicsBody: a polygon needs three corners, got %zu", points.size());
+        logWarning("PhysicsBody: a polygon needs three corners, got %zu", points.size());
         return nullptr;
     }
     auto* body = new PhysicsBody();

@@ -59,7 +59,7 @@ ShaderProgram* ShaderProgram::createWithFragmentSource(const std::string& fragme
 ShaderProgram* ShaderProgram::createWithFragmentFile(const std::string& fshPath) {
     auto text = FileUtils::getInstance().getStringFromFile(fshPath);
     if (!text) {
-        log("ShaderProgram: cannot read fragment shader \"%s\"", fshPath.c_str());
+        logWarning("ShaderProgram: cannot read fragment shader \"%s\"", fshPath.c_str());
         return nullptr;
     }
     return createWithFragmentSource(*text);

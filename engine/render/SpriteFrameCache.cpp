@@ -85,19 +85,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     if (isSpriteFramesWithFileLoaded(plistPath)) return true;
     auto text = FileUtils::getInstance().getStringFromFile(plistPath);
     if (!text) {
-        log("SpriteFrameCache: no sprite sheet \"%s\"", plistPath.c_str());
+        logWarning("SpriteFrameCache: no sprite sheet \"%s\"", plistPath.c_str());
         return false;
     }
     PlistValue root;
     std::string error;
     if (!parsePropertyList(*text, root, error) || root.type != PlistValue::Type::Dict) {
-        log("SpriteFrameCache: \"%s\" is not a sprite sheet: %s", plistPath.c_str(),
+        logWarning("SpriteFrameCache: \"%s\" is not a sprite sheet: %s", plistPath.c_str(),
             error.empty() ? "no top-level dictionary" : error.c_str());
         return false;
     }
     const PlistValue* frames = root.find("frames");
     if (!frames || frames->type != PlistValue::Type::Dict) {
-        log("SpriteFrameCache: \"%s\" has no frames", plistPath.c_str());
+        logWarning("SpriteFrameCache: \"%s\" has no frames", plistPath.c_str());
         return false;
     }
     int format = 0;
@@ -117,7 +117,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     if (texturePath.empty()) texturePath = replaceExtension(plistPath, ".png");
     Texture2D* texture = TextureCache::getInstance().addImage(texturePath);
     if (!texture) {
-        log("SpriteFrameCache: sheet \"%s\" has no texture \"%s\"", plistPath.c_str(), texturePath.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" has no texture \"%s\"", plistPath.c_str(), texturePath.c_str());
         return false;
     }
     auto& names = impl_->namesByFile[plistPath];
@@ -127,7 +127,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
         Vec2 offset;
         Size original;
         if (entry.type != PlistValue::Type::Dict || !readFrame(entry, format, rect, rotated, offset, original)) {
-            log("SpriteFrameCache: bad frame \"%s\" in \"%s\"", name.c_str(), plistPath.c_str());
+            logWarning("SpriteFrameCache: bad frame \"%s\" in \"%s\"", name.c_str(), plistPath.c_str());
             continue;
         }
         if (impl_->frames.count(name)) continue;

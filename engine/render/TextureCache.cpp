@@ -115,7 +115,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     PngImage image;
     std::string error;
     if (!loadImage(path, image, error)) {
-        log("TextureCache: cannot load \"%s\": %s", path.c_str(), error.c_str());
+        logWarning("TextureCache: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithStraightRGBA(image.width, image.height, std::move(image.rgba));
@@ -181,7 +181,7 @@ void TextureCache::deliver(uint64_t frame) {
                 impl_->textures[job->path] = texture;
             }
         } else if (!texture) {
-            log("TextureCache: cannot load \"%s\": %s", job->path.c_str(), job->error.c_str());
+            logWarning("TextureCache: cannot load \"%s\": %s", job->path.c_str(), job->error.c_str());
         }
         if (job->callback) job->callback(texture);
     }

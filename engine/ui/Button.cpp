@@ -37,7 +37,7 @@ bool Button::loadInto(Sprite* sprite, const std::string& file, TextureResType ty
     if (file.empty()) return false;
     if (type == TextureResType::PLIST) {
         if (!SpriteFrameCache::getInstance().getSpriteFrameByName(file)) {
-            log("Button: no sprite frame \"%s\"", file.c_str());
+            logWarning("Button: no sprite frame \"%s\"", file.c_str());
             return false;
         }
         sprite->setSpriteFrame(file);

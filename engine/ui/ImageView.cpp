@@ -31,7 +31,7 @@ void ImageView::loadTexture(const std::string& file, TextureResType type) {
     if (file.empty()) return;
     if (type == TextureResType::PLIST) {
         if (!SpriteFrameCache::getInstance().getSpriteFrameByName(file)) {
-            log("ImageView: no sprite frame \"%s\"", file.c_str());
+            logWarning("ImageView: no sprite frame \"%s\"", file.c_str());
             return;
         }
         sprite_->setSpriteFrame(file);

@@ -172,7 +172,7 @@ std::shared_ptr<BMFontData> BMFontData::load(const std::string& fntPath) {
     auto slash = fntPath.find_last_of('/');
     std::string dir = slash == std::string::npos ? "" : fntPath.substr(0, slash + 1);
     if (!text || !parse(*text, dir, *font, error)) {
-        log("Label: cannot use bitmap font \"%s\": %s", fntPath.c_str(), error.c_str());
+        logWarning("Label: cannot use bitmap font \"%s\": %s", fntPath.c_str(), error.c_str());
         failed.insert(fntPath);
         return nullptr;
     }
@@ -208,7 +208,7 @@ constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) log("Label: FreeType does not start");
+        if (FT_Init_FreeType(&l) != 0) logWarning("Label: FreeType does not start");
         return l;
     }();
     return lib;
@@ -221,7 +221,7 @@ std::string resolveFont(const std::string& path) {
     }
     static std::set<std::string> warned;
     if (!path.empty() && warned.insert(path).second)
-        log("Label: no font \"%s\", using DejaVu Sans", path.c_str());
+        logWarning("Label: no font \"%s\", using DejaVu Sans", path.c_str());
     return kFallbackFont;
 }
 
@@ -238,7 +238,7 @@ std::shared_ptr<TTFontData> TTFontData::load(const std::string& fontPath, float 
     FT_Face face = nullptr;
     if (FT_New_Face(library(), full.c_str(), 0, &face) != 0 &&
         (full == kFallbackFont || FT_New_Face(library(), kFallbackFont, 0, &face) != 0)) {
-        log("Label: cannot open font \"%s\"", full.c_str());
+        logWarning("Label: cannot open font \"%s\"", full.c_str());
         return nullptr;
     }
     auto font = std::make_shared<TTFontData>();

@@ -50,6 +50,10 @@ private:
     std::map<char32_t, Char> chars_;
     std::map<std::pair<char32_t, char32_t>, float> kernings_;
     std::vector<RefPtr<Texture2D>> pages_;
+
+public:
+    /// Reads the text of a .fnt file; pages are loaded from dir. False with
+    /// a reason when the file is malformed.
     static bool parse(const std::string& text, const std::string& dir, BMFontData& out, std::string& error);
 };
 

@@ -34,7 +34,7 @@ void LoadingBar::loadTexture(const std::string& file, TextureResType type) {
     if (file.empty()) return;
     if (type == TextureResType::PLIST) {
         if (!SpriteFrameCache::getInstance().getSpriteFrameByName(file)) {
-            log("LoadingBar: no sprite frame \"%s\"", file.c_str());
+            logWarning("LoadingBar: no sprite frame \"%s\"", file.c_str());
             return;
         }
         sprite_->setSpriteFrame(file);

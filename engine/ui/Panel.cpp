@@ -41,7 +41,7 @@ void Panel::setBackGroundImage(const std::string& file, TextureResType type) {
     }
     if (type == TextureResType::PLIST) {
         if (!SpriteFrameCache::getInstance().getSpriteFrameByName(file)) {
-            log("Panel: no sprite frame \"%s\"", file.c_str());
+            logWarning("Panel: no sprite frame \"%s\"", file.c_str());
             return;
         }
         image_->setSpriteFrame(file);

@@ -45,7 +45,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        log("Sprite: no sprite frame \"%s\"", name.c_str());
+        logWarning("Sprite: no sprite frame \"%s\"", name.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(frame);
@@ -113,7 +113,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame) {
-        log("Sprite: no sprite frame \"%s\"", frameName.c_str());
+        logWarning("Sprite: no sprite frame \"%s\"", frameName.c_str());
         return;
     }
     setSpriteFrame(frame);

@@ -9,11 +9,16 @@
 #include "engine/scene/Scene.h"
 #include "level_ui/TargetLayer.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/level_ui/GuideFlags.h"
 
 namespace {
 
 class AimCancelTest : public boardtest::BoardFixture {
 protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        guidetest::markGuidesShown();  // level 1's page would take the touches
+    }
     BubbleClear* enterAndWait(int level) {
         engine::Scene* scene = GameScene::createScene(level);
         engine::Director::getInstance().replaceScene(scene);

@@ -22,11 +22,16 @@
 #include "rewards/SetLayer.h"
 #include "level_ui/WinLayer.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/level_ui/GuideFlags.h"
 
 namespace {
 
 class BoardTest : public boardtest::BoardFixture {
 protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        guidetest::markGuidesShown();  // the levels' pages would take the touches
+    }
     BubbleClear* enter(int level) {
         engine::Scene* scene = GameScene::createScene(level);
         engine::Director::getInstance().replaceScene(scene);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/level_ui/GuideFlags.h"
 #include "tests/runner/DriverProcess.h"
 
 namespace {
@@ -55,6 +56,7 @@ protected:
 
 TEST_F(ShotScenarioTest, LevelPlayedToAWin) {
     DriverProcess d(args(1));
+    for (const std::string& line : guidetest::guidesShownRequests()) d.request(line);  // no tutorial pages
     advance(d, 1.2 + 3.3);  // the start scroll and the goal banner, which takes every touch
     rapidjson::Document start = d.request("{\"op\":\"board\"}");
     ASSERT_TRUE(start["ok"].GetBool());
@@ -100,6 +102,7 @@ TEST_F(ShotScenarioTest, LevelPlayedToAWin) {
 
 TEST_F(ShotScenarioTest, LevelPlayedToTheOutOfMovesDialog) {
     DriverProcess d(args(2));
+    for (const std::string& line : guidetest::guidesShownRequests()) d.request(line);  // no tutorial pages
     advance(d, 1.2 + 3.3);
     shootStraightUp(d);
     advance(d, 2.0);

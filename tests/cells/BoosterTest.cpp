@@ -46,9 +46,15 @@ protected:
     }
     /// The level is left (back key, settings, defeat: the scene goes).
     void leave() {
+        // Kept alive after it leaves the tree, so the test can still look at
+        // what it holds.
+        leftBoard = board;
+        leftPanel = board->hudPanel;
         board->removeFromParent();
-        if (board->hudPanel) board->hudPanel->removeFromParent();
+        if (leftPanel) leftPanel->removeFromParent();
     }
+    engine::RefPtr<BubbleClear> leftBoard;
+    engine::RefPtr<engine::Node> leftPanel;
     /// A release high above the launcher: the shot flies.
     void fire() {
         auto& events = engine::Director::getInstance().getEventDispatcher();

@@ -229,6 +229,18 @@ TEST_F(HudTest, PraiseWordsAndSounds) {
     EXPECT_EQ(named(board->hudPanel, "wonderfull.png").size(), 1u);
 }
 
+TEST_F(HudTest, PraiseGivesWayWhenThePlayerPutsAFingerDownToAim) {
+    open(1);
+    board->praiseLevel = 1;
+    board->addGoodUI();
+    seconds(0.3f);  // the word has popped up and waits
+    ASSERT_EQ(named(board->hudPanel, "good.png").size(), 1u);
+    board->touchDown = true;
+    seconds(0.15f);
+    EXPECT_TRUE(named(board->hudPanel, "good.png").empty()) << "the word still stands over the next aim";
+    board->touchDown = false;
+}
+
 TEST_F(HudTest, FireworksBurstInTheContentLayerAndGo) {
     open(1);
     board->fireWork();

@@ -14,6 +14,7 @@
 #include "progress/LifeLayer.h"
 #include "progress/LifeSystem.h"
 #include "rewards/ShopLayer.h"
+#include "tests/level_ui/GuideFlags.h"
 #include "tests/level_ui/LevelDialogFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         LevelDialogFixture::SetUp();
         store().setIntegerForKey("CURR_LEVEL", 8);  // adverts show
+        guidetest::markGuidesShown();  // the fixture levels' pages would take the touches
     }
     /// Fixture level 2 (one move, a bird that cannot be reached), started
     /// and played until its moves ran out.
@@ -215,7 +217,8 @@ TEST_F(OutOfMovesTest, TheVideoRetryWithTheLastLifeGivesThreeExtraMoves) {
     EXPECT_EQ(LifeSystem::getInstance()->getLife(), 0);
     EXPECT_TRUE(AnimationPool::getInstance()->extraSteps);
 
-    runFrames(2);  // the loading scene hands over to the level
+    // The level loading scene loads the level's pictures, then hands over.
+    for (int frame = 0; frame < 60 * 10 && !runningLayer<GameScene>(); ++frame) runFrames(1);
     auto* again = runningLayer<GameScene>();
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, host_);

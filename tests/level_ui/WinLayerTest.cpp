@@ -153,4 +153,21 @@ TEST_F(WinLayerTest, ContinueLeadsThroughTheCloudsToTheMap) {
     EXPECT_EQ(map->type, LEVEL_TYPE_WON_ADVANCED);
 }
 
+// Every other win slides the task strip in over the lower part of the
+// screen; the continue button must stay clear of it, or the strip takes the
+// tap and the player can never leave the win.
+TEST_F(WinLayerTest, ContinueTakesTheTapWhileTheTaskStripShows) {
+    store().setIntegerForKey("CURR_LEVEL", 6);
+    CommonTool::getInstance()->setWinAdToggle(1);
+    WinLayer* dialog = win(7, 3);
+    dialog->reset();
+    ASSERT_NE(childOf<WinTaskLayer>(dialog), nullptr);
+    dialog->setVisible(true);
+    dialog->showAction();
+    seconds(3.1f + 1.6f);  // the strip is in, the continue button shows
+    ASSERT_TRUE(dialog->continueButton->isVisible());
+    ASSERT_TRUE(tap(dialog->continueButton));
+    EXPECT_FALSE(dialog->continueButton->isTouchEnabled()) << "the tap reached the continue button";
+}
+
 }  // namespace

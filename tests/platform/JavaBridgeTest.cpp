@@ -27,6 +27,8 @@ TEST_F(JavaBridgeTest, ArgumentsMustFitTheSignature) {
         {"(I)V", {}, 'V', false},
         {"(I)V", {int32_t(1), int32_t(2)}, 'V', false},
         {"(Z)V", {true}, 'V', true},
+        {"(ILjava/lang/String;)V", {int32_t(0), engine::JavaNullString{}}, 'V', true},
+        {"(I)V", {engine::JavaNullString{}}, 'V', false},
         {"()V", {}, 'V', true},
         {"(J)V", {int32_t(1)}, 'V', false},
         {"I)V", {int32_t(1)}, 'V', false},

@@ -55,8 +55,7 @@ TEST_F(SDKRequestsTest, BadAnswersAreRefusedClearly) {
                              R"({"op":"sdk_answer","entry":"VideoCallBack","args":[]})",
                              R"({"op":"sdk_answer","entry":"VideoCallBack","args":[1,2,3]})",
                              R"({"op":"sdk_answer","entry":"HasCallBack","args":["1"]})",
-                             R"({"op":"sdk_answer","entry":"Other","args":[1]})",
-                             R"({"op":"sdk_answer","entry":"nativeCallback","args":[1]})"}) {
+                             R"({"op":"sdk_answer","entry":"Other","args":[1]})"}) {
         rapidjson::Document answer = driver.request(line);
         EXPECT_FALSE(isOk(answer)) << line;
         EXPECT_TRUE(answer.HasMember("error") && answer["error"].IsString()) << line;

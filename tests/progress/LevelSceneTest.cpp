@@ -1,14 +1,19 @@
 // The level map: which section it shows, the unlock after a first win, the
 // dialogs that follow it, and the top bar.
+#include <map>
+
 #include "engine/ui/Button.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/Widget.h"
 #include "level_ui/StartLayer.h"
 #include "progress/GlobalSchedule.h"
 #include "progress/MapSection.h"
 #include "rewards/RateLayer.h"
 #include "rewards/SetLayer.h"
+#include "rewards/SpinLayer.h"
+#include "runner/NodeDescription.h"
 #include "tests/progress/MapFixture.h"
 
 namespace {
@@ -107,7 +112,7 @@ TEST_F(LevelSceneTest, AfterTwentyMinutesTheSpinWigglesAndTheUnlockOpensIt) {
     EXPECT_GT(map->spinButton->getNumberOfRunningActions(), 0);
     engine::takeLogLines();
     runUnlock();
-    EXPECT_TRUE(logged("SpinLayer"));
+    EXPECT_NE(dynamic_cast<SpinLayer*>(map->getChildByTag(3)), nullptr);
     EXPECT_EQ(startDialog(map), nullptr);
     EXPECT_EQ(store().getIntegerForKey("rateTimes", 0), 0);
 
@@ -160,3 +165,30 @@ TEST_F(LevelSceneTest, CoinsFollowTheRewardNotification) {
 }
 
 }  // namespace
+
+// The side buttons keep their place under the top bar whatever the screen's
+// height, so on tall phones they do not float over the level road.
+TEST_F(LevelSceneTest, TheSideButtonsStayUnderTheTopBarOnTallScreens) {
+    const char* paths[] = {"Node_1/popBg_1", "Node_1/Button_4", "Node_1/Button_8", "Node_1/Button_10",
+                           "Node_1/Button_9", "Node_1/Button_6"};
+    std::map<std::string, float> fromTop;
+    for (engine::Size frame : {engine::Size(800, 1280), engine::Size(1080, 2340)}) {
+        engine::Director::getInstance().setFrameSize(frame);
+        const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+        LevelScene* map = openMap(LEVEL_TYPE_BACK);
+        for (const char* path : paths) {
+            std::vector<engine::Node*> found = runner::findByNamePath(*map, path);
+            ASSERT_EQ(found.size(), 1u) << path;
+            const engine::Size size = found.front()->getContentSize();
+            const float below = visible.height -
+                                engine::Widget::nodeToScreen(*found.front(), engine::Vec2(size.width / 2, size.height / 2)).y;
+            if (frame.height == 1280) {
+                fromTop[path] = below;
+            } else {
+                EXPECT_NEAR(below, fromTop[path], 1.0f) << path;
+            }
+        }
+        map->removeFromParent();
+    }
+    engine::Director::getInstance().setFrameSize(engine::Size(800, 1280));
+}

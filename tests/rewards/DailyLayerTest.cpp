@@ -106,7 +106,10 @@ TEST_F(DailyLayerTest, ClosingOffersTheNextLevelAndAnAdvertAfterAClaim) {
     tap("DailyScene/Panel_1/Button_1");
     runFrames(30);
     EXPECT_EQ(dialog->getParent(), map_) << "the close button waits for the reward";
+    // The reward dialog takes every touch until it has gone.
     runFrames(60 * 3);
+    for (int frame = 0; frame < 60 * 10 && !all<GetRewardLayers>().empty(); ++frame) runFrames(1);
+    ASSERT_TRUE(all<GetRewardLayers>().empty());
     takeSdkCalls();
     EXPECT_TRUE(tap("DailyScene/Panel_1/Button_1"));
     EXPECT_EQ(dialog->getParent(), map_) << "closes after its animation";

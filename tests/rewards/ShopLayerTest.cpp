@@ -167,3 +167,27 @@ TEST_F(ShopLayerTest, WithANativeAdvertTheCloseButtonWaitsForIt) {
 }
 
 }  // namespace
+
+// The close button hangs from the awning at the top of the screen on tall
+// phones too, not halfway down the shop.
+TEST_F(ShopLayerTest, TheCloseButtonStaysUnderTheAwningOnTallScreens) {
+    float fromTop = 0;
+    for (engine::Size frame : {engine::Size(800, 1280), engine::Size(1080, 2340)}) {
+        engine::Director::getInstance().setFrameSize(frame);
+        const float h = engine::Director::getInstance().getVisibleSize().height;
+        ShopLayer* shop = open(0);
+        seconds(1.0f);
+        auto* close = find<engine::Button>(shop, "Panel_1/Button_1");
+        ASSERT_NE(close, nullptr);
+        const engine::Size size = close->getContentSize();
+        const float below = h - engine::Widget::nodeToScreen(*close, engine::Vec2(size.width / 2, size.height / 2)).y;
+        if (frame.height == 1280) {
+            fromTop = below;
+            EXPECT_GT(below, 0.f);
+        } else {
+            EXPECT_NEAR(below, fromTop, 1.0f);
+        }
+        shop->removeFromParent();
+    }
+    engine::Director::getInstance().setFrameSize(engine::Size(800, 1280));
+}

@@ -147,6 +147,8 @@ TEST_F(TaskLayerTest, TheWinStripClaimsTheLastTierIntoTheRunningScene) {
     ASSERT_EQ(all<GetRewardLayers>().size(), 1u);
     EXPECT_EQ(all<GetRewardLayers>().front()->getParent(), map_);
     EXPECT_EQ(all<GetRewardLayers>().front()->getLocalZOrder(), 200000);
+    // The reward dialog takes every touch until it has gone.
+    runFrames(60 * 4);
 
     ASSERT_TRUE(tap("task_GET_WATER/Button_1"));
     EXPECT_EQ(coins(), 55);
@@ -156,4 +158,29 @@ TEST_F(TaskLayerTest, TheWinStripClaimsTheLastTierIntoTheRunningScene) {
     EXPECT_EQ(count("achievement_LOGIN/Button_1"), 0u);
     EXPECT_EQ(count("task_GET_WATER/Button_1"), 0u);
     EXPECT_EQ(all<WinTask>().size(), 15u);
+}
+
+// The title and the close button stay on the screen and above the list, on
+// 3:4 tablets and tall phones alike; the list is drawn over the layout.
+TEST_F(TaskLayerTest, TheCloseButtonIsOnScreenAboveTheListAtEveryAspect) {
+    for (engine::Size frame : {engine::Size(800, 1280), engine::Size(960, 1280), engine::Size(1080, 2340)}) {
+        engine::Director::getInstance().setFrameSize(frame);
+        const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+        for (int type : {0, 1}) {
+            TaskLayer* dialog = open(type);
+            runFrames(120);  // the opening motion has ended
+            const float listTop = dialog->getScrollView()->getPositionY() + dialog->getScrollView()->getContentSize().height;
+            for (const char* path : {"Renwu/Panel_1/Button_1", "Renwu/Panel_1/caidai"}) {
+                std::vector<engine::Node*> found = runner::findByNamePath(*dialog, path);
+                ASSERT_EQ(found.size(), 1u) << path;
+                const engine::Size size = found.front()->getContentSize();
+                const engine::Vec2 bottom = engine::Widget::nodeToScreen(*found.front(), engine::Vec2(size.width / 2, 0));
+                const engine::Vec2 top = engine::Widget::nodeToScreen(*found.front(), engine::Vec2(size.width / 2, size.height));
+                EXPECT_LE(top.y, visible.height) << path << " at " << frame.width << "x" << frame.height;
+                EXPECT_GE(bottom.y, listTop) << path << " at " << frame.width << "x" << frame.height;
+            }
+            dialog->removeFromParent();
+        }
+    }
+    engine::Director::getInstance().setFrameSize(engine::Size(800, 1280));
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "tests/runner/DriverFixture.h"
 
 namespace {
@@ -90,6 +92,42 @@ TEST_F(DriverHardeningTest, AStoreThatCannotBeOpenedStopsOnlyAnExplicitDriverSto
     fallback.send("{\"op\":\"quit\"}");
     EXPECT_EQ(fallback.wait(), 0);
     EXPECT_NE(fallback.errorOutput().find("progress will not be kept"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A second connection holds the store's file locked past the driver's busy
+// time-out (5 s).
+TEST_F(DriverHardeningTest, AStoreWriteThatFailsIsAnsweredAsAnErrorAndKept) {
+    std::vector<std::string> a = args();
+    DriverProcess driver(a);
+    ASSERT_NE(driver.send(R"({"op":"store_set","key":"Coin","type":"int","value":10})").find("\"ok\":true"),
+              std::string::npos);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "store.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::string answer = driver.send(R"({"op":"store_set","key":"Coin","type":"int","value":250})");
+    EXPECT_NE(answer.find("\"ok\":false"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Coin"), std::string::npos) << answer;
+    // The game goes on with the value it wrote.
+    EXPECT_NE(driver.send(R"({"op":"store_get","key":"Coin","type":"int","default":0})").find("\"value\":250"),
+              std::string::npos);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The next write carries the kept one to the file.
+    EXPECT_NE(driver.send(R"({"op":"store_set","key":"life","type":"int","value":3})").find("\"ok\":true"),
+              std::string::npos);
+    driver.send(R"({"op":"quit"})");
+    EXPECT_EQ(driver.wait(), 0);
+    DriverProcess again(a);
+    EXPECT_NE(again.send(R"({"op":"store_get","key":"Coin","type":"int","default":0})").find("\"value\":250"),
+              std::string::npos);
+    again.send(R"({"op":"quit"})");
+    again.wait();
 }
 
 }  // namespace

@@ -14,7 +14,13 @@
 namespace {
 
 // Generous: a driver that does not answer in this time is hung, not slow.
+// A sanitizer build runs the driver several times slower, and CI runs many
+// of them at once.
+#ifdef BUBBLE_SANITIZED_BUILD
+constexpr int kTimeoutMs = 180000;
+#else
 constexpr int kTimeoutMs = 20000;
+#endif
 
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/level_ui/GuideFlags.h"
 #include "tests/runner/DriverFixture.h"
 
 namespace {
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(LevelFlowScenario, AWonLevelIsStoredAndContinueReachesTheMap) {
     DriverProcess d(levelArgs(1));
+    for (const std::string& line : guidetest::guidesShownRequests()) d.request(line);  // no tutorial pages
     storeInt(d, "life", 4);  // the life spent when the level was started
     advance(d, 1.2 + 3.3);   // the start scroll and the goal banner
     shootStraightUp(d);      // the six '2's burst
@@ -74,6 +76,7 @@ TEST_F(LevelFlowScenario, AWonLevelIsStoredAndContinueReachesTheMap) {
 
 TEST_F(LevelFlowScenario, OutOfMovesBuyFiveRunOutAgainGiveUpAndRetry) {
     DriverProcess d(levelArgs(2));
+    for (const std::string& line : guidetest::guidesShownRequests()) d.request(line);  // no tutorial pages
     storeInt(d, "life", 3);
     storeInt(d, "Coin", 250);
     advance(d, 1.2 + 3.3);
@@ -96,6 +99,8 @@ TEST_F(LevelFlowScenario, OutOfMovesBuyFiveRunOutAgainGiveUpAndRetry) {
     advance(d, 1.0);  // its buttons wait a second
     ASSERT_TRUE(tap(d, "Panel_1/Button_4"));  // retry
     advance(d, 1.1);
+    // The level loading scene loads the level's pictures, then hands over.
+    for (int i = 0; i < 20 && sceneName(d) != "GameScene"; ++i) advance(d, 0.5);
     EXPECT_EQ(sceneName(d), "GameScene");
     EXPECT_EQ(storedInt(d, "life"), 2);
     rapidjson::Document again = board(d);

@@ -222,15 +222,13 @@ TEST_F(ProtocolTest, EmptySceneAnswersSceneTreeInputAndAppRequests) {
     EXPECT_TRUE(isOk(log) && log["lines"].IsArray());
 }
 
-TEST_F(ProtocolTest, StartUpRefusesBadOptionsAndScenesNotBuiltYet) {
+TEST_F(ProtocolTest, StartUpRefusesBadOptions) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
     };
     const std::string store = "--store=" + store_;
     const Case cases[] = {
-        {{"--headless", store}, "scene 'title' is not built yet; use --scene empty"},
-        {{"--headless", store, "--scene", "title"}, "scene 'title' is not built yet; use --scene empty"},
         {{"--headless", "--scene", "moon"}, "--scene 'moon'"},
         {{"--headless", "--seed", "abc"}, "--seed 'abc'"},
         {{"--headless", "--seed", "-1"}, "--seed '-1'"},

@@ -144,11 +144,17 @@ void addDialogArt(Art& a)
             }
         }
     });
-    a.add("CSBs/Common/titleBg.png", 800, 1280, [](cairo_t* cr, double w, double h) {
-        linearFill(cr, 0, 0, 0, h, rgb(0x5AC8FA), rgb(0xBFF0FF));
+    // The title's picture stands on the bottom of the screen and reaches
+    // 640 above the design's top, so that tall phones see more sky, not black.
+    a.add("CSBs/Common/titleBg.png", 800, 1920, [](cairo_t* cr, double w, double h) {
+        const double design = 1280, extra = h - design;
+        linearFill(cr, 0, 0, 0, h, rgb(0x3AB0F0), rgb(0xBFF0FF));
         cairo_paint(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 0, extra);
         for (int band = 0; band < 3; ++band)
-            hillsForTitle(cr, w, h, band);
+            hillsForTitle(cr, w, design, band);
+        cairo_restore(cr);
     });
     a.add("CSBs/Common/logo.png", 640, 300, [](cairo_t* cr, double w, double h) {
         text(cr, "Bubble", w / 2, 100, 120, rgb(0xFFF27A), rgb(0x5A1A80), 8, Face::Bold, rgb(0xFF9A1F));

@@ -43,13 +43,21 @@ static void woodBar(cairo_t* cr, double w, double h, bool top)
 
 void addHudArt(Art& a)
 {
-    a.add("GameTop.png", 800, 96, [](cairo_t* cr, double w, double h) {
+    // 84 high: its lower edge lies just above the ceiling line the top row
+    // hangs from (85 below the top), so no bubble of the first row is under it.
+    a.add("GameTop.png", 800, 84, [](cairo_t* cr, double w, double h) {
         woodBar(cr, w, h, true);
         // Plates for the score on the left and the goal on the right.
-        panel(cr, 20, 12, 200, 56, 26, rgb(0x2A0F50, 0.75), rgb(0x1A0838, 0.75), rgb(0xFFD23A), 2.5, false);
-        panel(cr, 610, 10, 176, 60, 28, rgb(0x2A0F50, 0.75), rgb(0x1A0838, 0.75), rgb(0xFFD23A), 2.5, false);
+        panel(cr, 20, 8, 200, 56, 26, rgb(0x2A0F50, 0.75), rgb(0x1A0838, 0.75), rgb(0xFFD23A), 2.5, false);
+        panel(cr, 610, 6, 176, 60, 28, rgb(0x2A0F50, 0.75), rgb(0x1A0838, 0.75), rgb(0xFFD23A), 2.5, false);
     });
-    a.add("GameBottom.png", 570, 110, [](cairo_t* cr, double w, double h) {
+    // The game stretches the bottom bar 800 / 570 times in x to fill the
+    // screen, and keeps the prop holders on it round. The ground is drawn at
+    // the design width and squeezed into the picture, so the stretch gives
+    // it back its shape.
+    a.add("GameBottom.png", 570, 110, [](cairo_t* cr, double pw, double h) {
+        cairo_scale(cr, pw / 800.0, 1.0);
+        double w = 800;
         // Grassy ground with a soft hill under the launcher.
         cairo_move_to(cr, 0, 24);
         cairo_curve_to(cr, w * 0.3, 6, w * 0.7, 6, w, 24);
@@ -61,8 +69,8 @@ void addHudArt(Art& a)
         setColour(cr, rgb(0x2A5A12));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        for (int i = 0; i < 40; ++i) {
-            double x = 6 + i * (w - 12) / 39, y = 24 - 14 * std::sin(M_PI * x / w) + 4;
+        for (int i = 0; i < 56; ++i) {
+            double x = 6 + i * (w - 12) / 55, y = 24 - 14 * std::sin(M_PI * x / w) + 4;
             cairo_move_to(cr, x - 4, y + 6);
             cairo_line_to(cr, x, y - 6 - (i % 3) * 2);
             cairo_line_to(cr, x + 4, y + 6);
@@ -90,16 +98,31 @@ void addHudArt(Art& a)
         cairo_fill(cr);
     });
     a.add("starNo.png", 44, 44, [](cairo_t* cr, double w, double) { iconStar(cr, w / 2, w / 2, w * 0.44, false); });
-    a.add("ScoreStar.png", 64, 64, [](cairo_t* cr, double w, double) { iconStar(cr, w / 2, w / 2, w * 0.45, true); });
+    // The star that flies to the bar: large in the middle of the screen, and
+    // at the fifth of its size it ends on the bar a little larger than the
+    // grey mark it covers, with a bright rim that stands out on it.
+    a.add("ScoreStar.png", 220, 220, [](cairo_t* cr, double w, double) {
+        radialFill(cr, w / 2, w / 2, w / 2, rgb(0xFFF6B0, 0.9), rgb(0xFFD23A, 0.0));
+        cairo_paint(cr);
+        double r = w * 0.4;
+        starPath(cr, w / 2, w / 2 + r * 0.08, r, r * 0.48);
+        setColour(cr, rgb(0xFFFFFF));
+        cairo_set_line_width(cr, w * 0.09);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        iconStar(cr, w / 2, w / 2, r, true);
+    });
     a.add("star.png", 48, 48, [](cairo_t* cr, double w, double) { iconStar(cr, w / 2, w / 2, w * 0.45, true); });
     a.add("birdIcon.png", 72, 72, [](cairo_t* cr, double w, double) { iconBird(cr, w / 2, w / 2, w * 0.42, rgb(0xFF6A4A)); });
     a.add("water.png", 52, 64, [](cairo_t* cr, double w, double h) { iconDrop(cr, w / 2, h / 2, h * 0.45); });
     a.add("WaterIcon.png", 90, 90, [](cairo_t* cr, double w, double) { iconDrop(cr, w / 2, w / 2, w * 0.42); });
-    a.add("PropBottom.png", 104, 104, [](cairo_t* cr, double w, double) {
-        cairo_arc(cr, w / 2, w / 2 + 3, w / 2 - 4, 0, 2 * M_PI);
+    // 94 across: the colour ball and vine holders stand 50 above the bottom
+    // edge, so the whole disc and its shadow stay on the screen.
+    a.add("PropBottom.png", 94, 94, [](cairo_t* cr, double w, double) {
+        cairo_arc(cr, w / 2, w / 2 + 2, w / 2 - 2, 0, 2 * M_PI);
         setColour(cr, rgb(0x1A3A0A, 0.5));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 5, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, w / 2, w / 2 - 4, 0, 2 * M_PI);
         linearFill(cr, 0, 0, 0, w, rgb(0x4A2A80), rgb(0x2A1050));
         cairo_fill_preserve(cr);
         setColour(cr, rgb(0xFFD23A));
@@ -107,51 +130,87 @@ void addHudArt(Art& a)
         cairo_stroke(cr);
     });
     a.add("Lock.png", 64, 64, [](cairo_t* cr, double w, double) { iconLock(cr, w / 2, w / 2, w * 0.45); });
+    // The launcher corner. The game stands the next-bubble box on its lower
+    // edge, so the box is centred on the next bubble; it is a ring, open in
+    // the middle, so the bubble inside is seen whole although the box is
+    // drawn over it.
     a.add("NextBallBox.png", 100, 100, [](cairo_t* cr, double w, double) {
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 4, 0, 2 * M_PI);
-        radialFill(cr, w / 2, w / 2, w / 2, rgb(0xFFFFFF, 0.35), rgb(0x6A3FB8, 0.7));
-        cairo_fill_preserve(cr);
+        double c = w / 2;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c, c, c - 3, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, c, c, 37, 2 * M_PI, 0);
+        radialFill(cr, c, c, c, rgb(0xB890FF, 0.55), rgb(0x4A1F80, 0.85));
+        cairo_fill(cr);
+        cairo_arc(cr, c, c, c - 3, 0, 2 * M_PI);
         setColour(cr, rgb(0xFFD23A));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
+        cairo_arc(cr, c, c, 37, 0, 2 * M_PI);
+        setColour(cr, rgb(0xFFE8A0));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
     });
+    // The ribbon rests on top of the box's ring (the game anchors it below
+    // its own lower edge).
     a.add("BoxHeader.png", 110, 34, [](cairo_t* cr, double w, double h) {
         ribbon(cr, 12, 3, w - 24, h - 12, rgb(0xF25A9C));
         text(cr, "NEXT", w / 2, h / 2 - 3, 15, rgb(0xFFFFFF), rgb(0x6A0A38), 1.5);
     });
-    a.add("moveNumber.png", 104, 104, [](cairo_t* cr, double w, double) {
-        roundButton(cr, w / 2, w / 2 - 2, w / 2 - 6, rgb(0x2F8FE8));
-        text(cr, "MOVES", w / 2, w - 20, 12, rgb(0xFFFFFF), rgb(0x0A2A5A), 1.5);
+    // The moves badge stands left of the next bubble (the game anchors it by
+    // its right edge). Its disc is centred 7 below the picture's centre,
+    // where the swap arrows turn; the count is centred on the picture, so it
+    // sits in the upper half of the disc, above the "MOVES" label.
+    a.add("moveNumber.png", 100, 114, [](cairo_t* cr, double w, double h) {
+        double cx = w / 2, cy = h / 2 + 7;
+        roundButton(cr, cx, cy, 40, rgb(0x2F8FE8));
+        text(cr, "MOVES", cx, cy + 25, 12, rgb(0xFFFFFF), rgb(0x0A2A5A), 1.5);
     });
-    a.add("changeBallButton.png", 80, 80, [](cairo_t* cr, double w, double) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.0);
-        cairo_paint(cr);
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, w / 2);
-        cairo_scale(cr, 1, 1);
-        cairo_translate(cr, -w / 2, -w / 2);
-        cairo_arc(cr, w / 2, w / 2, w / 2 - 3, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.15);
-        cairo_fill(cr);
-        iconArrows(cr, w / 2, w / 2, w * 0.48);
-        cairo_restore(cr);
+    // Two arrows chasing each other round the badge's rim, outside the disc,
+    // so they never cross the count or the label.
+    a.add("changeBallButton.png", 104, 104, [](cairo_t* cr, double w, double) {
+        double c = w / 2, r = 46;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int k = 0; k < 2; ++k) {
+            double a0 = k * M_PI + 0.3, a1 = a0 + M_PI - 0.75;
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_arc(cr, c, c, r, a0, a1);
+                setColour(cr, pass ? rgb(0xFFFFFF) : rgb(0x0A2A5A, 0.8));
+                cairo_set_line_width(cr, pass ? 4 : 7);
+                cairo_stroke(cr);
+            }
+            double ax = c + std::cos(a1) * r, ay = c + std::sin(a1) * r;
+            double tx = -std::sin(a1), ty = std::cos(a1);
+            cairo_move_to(cr, ax + tx * 10, ay + ty * 10);
+            cairo_line_to(cr, ax - ty * 7, ay + tx * 7);
+            cairo_line_to(cr, ax + ty * 7, ay - tx * 7);
+            cairo_close_path(cr);
+            setColour(cr, rgb(0xFFFFFF));
+            cairo_fill_preserve(cr);
+            setColour(cr, rgb(0x0A2A5A, 0.8));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     });
     a.add("CSBs/StepRecouse/stepClose.png", 96, 96, [](cairo_t* cr, double w, double) { iconClose(cr, w / 2, w / 2, w * 0.42); });
     a.add("CSBs/SetResouce/GameSet.png", 88, 88, [](cairo_t* cr, double w, double) {
         roundButton(cr, w / 2, w / 2, w * 0.44, rgb(0x7A3FB8));
         iconGear(cr, w / 2, w / 2, w * 0.26);
     });
+    // The ceiling the bubbles hang from, centred on the ceiling line: the
+    // awning is all above the line, so it never covers the first row; at
+    // the start of a level the top bar's gold edge stands in front of it.
     a.add("Ding.png", 800, 40, [](cairo_t* cr, double w, double h) {
-        // The ceiling the bubbles hang from: a scalloped awning.
-        cairo_rectangle(cr, 0, 0, w, h * 0.45);
-        linearFill(cr, 0, 0, 0, h * 0.45, rgb(0xFFE27A), rgb(0xD0901A));
+        double bottom = h / 2;
+        cairo_rectangle(cr, 0, 0, w, bottom - 10);
+        linearFill(cr, 0, 0, 0, bottom - 10, rgb(0xFFE27A), rgb(0xD0901A));
         cairo_fill(cr);
         for (int i = 0; i < 16; ++i) {
-            cairo_arc(cr, (i + 0.5) * w / 16, h * 0.45, w / 32, 0, M_PI);
+            cairo_arc(cr, (i + 0.5) * w / 16, bottom - 10, 7, 0, M_PI);
             setColour(cr, rgb(i % 2 ? 0xF25A9C : 0xFFFFFF));
             cairo_fill(cr);
         }
-        cairo_rectangle(cr, 0, 0, w, h * 0.45);
+        cairo_rectangle(cr, 0, 0, w, bottom - 10);
         setColour(cr, rgb(0x8A4A05));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);

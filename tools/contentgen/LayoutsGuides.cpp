@@ -52,7 +52,7 @@ Layout page(const Guide& g)
     }
     p.add(std::move(show));
     if (g.armature == 1)
-        p.add(Node("ArmatureNode_1", 400, 730));
+        p.add(Node("ArmatureNode_1", 400, 740));  // on the row of bubbles the vines sweep
     if (g.armature == 2)
         p.add(Armature("ArmatureNode_1", "Animations/radial/xuanzhuanhuojian.ExportJson", 400, 730, 0).scale(1.6));
     if (g.armature == 3)
@@ -91,14 +91,14 @@ Layout stepGuide()
     LNode p = screenPanel("Panel_1");
     LNode c = Sprite("card", "CSBs/Common/panelS.png", 400, 700);
     c.add(ribbonTitle("ribbon", 290, 420, "Few moves left!"));
-    c.add(label("text", "Only 5 moves remain. Aim carefully!", 32, 290, 230, 440, 140));
+    c.add(label("text", "Only a few moves remain. Aim carefully!", 32, 290, 230, 440, 140));
     p.add(std::move(c));
-    p.add(Sprite("arrow", "CSBs/Common/pageArrow.png", 550, 340));
+    p.add(Sprite("arrow", "CSBs/Common/pageArrow.png", 500, 340));  // over the moves counter
     l.root.add(std::move(p));
     Timeline& t = l.timeline;
     t.popIn("Panel_1", 0, 30);
     t.range("open", 0, 30);
-    t.bob("Panel_1/arrow", 550, 340, 30, 50, 16);
+    t.bob("Panel_1/arrow", 500, 340, 30, 50, 16);
     t.key("Panel_1", "scale", 50, J::pair(1.0, 1.0));
     t.popOut("Panel_1", 50, 75);
     t.range("close", 50, 75);

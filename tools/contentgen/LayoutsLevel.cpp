@@ -66,31 +66,34 @@ Layout winLayer()
     Layout l{"CSBs/WinLayer.csb", Node("Layer"), {}};
     l.root.size(kDesignW, kDesignH);
     LNode p2 = Panel("Panel_2", kDesignW, kDesignH);
-    p2.add(Sprite("WinLight_12", "CSBs/Common/glow.png", 400, 900).scale(4.5).opacity(180).z(-2));
-    p2.add(Sprite("card", "CSBs/Common/panelWin.png", 400, 640).z(-1));
-    p2.add(ribbonTitle("ribbon", 400, 930, "Level complete!", "CSBs/Common/ribbonGreen.png"));
-    p2.add(Sprite("WinLittleStar_11", "CSBs/Common/sparkle.png", 610, 1010).scale(1.4));
+    p2.add(Sprite("WinLight_12", "CSBs/Common/glow.png", 400, 960).scale(4.5).opacity(180).z(-2));
+    p2.add(Sprite("card", "CSBs/Common/panelWin.png", 400, 700).z(-1));
+    p2.add(ribbonTitle("ribbon", 400, 990, "Level complete!", "CSBs/Common/ribbonGreen.png"));
+    p2.add(Sprite("WinLittleStar_11", "CSBs/Common/sparkle.png", 610, 1060).scale(1.4));
     // The stars show left, middle, right as they are earned: one star is
     // "startStar1_18", two add "startStar3_20", three add "startStar2_19".
     // Empty stars beneath, so a win of one or two stars shows what it missed.
-    p2.add(Sprite("starSlot1", "CSBs/Common/bigStarNone.png", 240, 790).rotation(-12));
-    p2.add(Sprite("starSlot2", "CSBs/Common/bigStarNone.png", 400, 830).scale(1.2));
-    p2.add(Sprite("starSlot3", "CSBs/Common/bigStarNone.png", 560, 790).rotation(12));
-    p2.add(Sprite("startStar1_18", "CSBs/Common/bigStar.png", 240, 790).rotation(-12));
-    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 400, 830).scale(1.2));
-    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 560, 790).rotation(12));
-    p2.add(Sprite("littlestar_1", "CSBs/Common/sparkle.png", 180, 880));
-    p2.add(Sprite("littlestar_2", "CSBs/Common/sparkle.png", 318, 880));
-    p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 880));
+    p2.add(Sprite("starSlot1", "CSBs/Common/bigStarNone.png", 240, 850).rotation(-12));
+    p2.add(Sprite("starSlot2", "CSBs/Common/bigStarNone.png", 400, 890).scale(1.2));
+    p2.add(Sprite("starSlot3", "CSBs/Common/bigStarNone.png", 560, 850).rotation(12));
+    p2.add(Sprite("startStar1_18", "CSBs/Common/bigStar.png", 240, 850).rotation(-12));
+    p2.add(Sprite("startStar3_20", "CSBs/Common/bigStar.png", 400, 890).scale(1.2));
+    p2.add(Sprite("startStar2_19", "CSBs/Common/bigStar.png", 560, 850).rotation(12));
+    p2.add(Sprite("littlestar_1", "CSBs/Common/sparkle.png", 180, 940));
+    p2.add(Sprite("littlestar_2", "CSBs/Common/sparkle.png", 318, 940));
+    p2.add(Sprite("littlestar_3", "CSBs/Common/sparkle.png", 620, 940));
+    // Every other win slides the task strip over the lower screen (up to
+    // 0.39 of its height): the card sits above it, so that the continue
+    // button is never under the strip, on tall screens too.
     LNode p1 = Panel("Panel_1", kDesignW, 700);
     // The game sets the score at half size on the plate's centre: the plate
     // node is scaled up so that the score reads well, its picture down.
-    LNode plate = Node("winbg_1", 400 - 130 * 1.6, 520 - 47.5 * 1.6);
-    plate.size(260, 95).scale(1.6);
+    LNode plate = Node("winbg_1", 400 - 130 * 1.3, 680 - 47.5 * 1.3);
+    plate.size(260, 95).scale(1.3);
     plate.add(Sprite("plate", "CSBs/Common/plate.png", 130, 47.5).scale(0.5));
     p1.add(std::move(plate));
-    p1.add(label("scoreCaption", "Score", 34, 400, 628));
-    p1.add(pill("Button_4", "green", 400, 380, "Continue", 46));
+    p1.add(label("scoreCaption", "Score", 34, 400, 770));
+    p1.add(pill("Button_4", "green", 400, 560, "Continue", 46));
     p2.add(std::move(p1));
     l.root.add(std::move(p2));
     Timeline& t = l.timeline;

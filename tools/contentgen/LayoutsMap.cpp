@@ -287,7 +287,7 @@ Layout title()
     Layout l{"CSBs/MainScene.csb", Node("Layer"), {}};
     l.root.size(kDesignW, kDesignH);
     LNode p = Panel("Panel_1", kDesignW, kDesignH);
-    p.add(Sprite("bg", "CSBs/Common/titleBg.png", 400, 640));
+    p.add(Sprite("bg", "CSBs/Common/titleBg.png", 400, 0).anchor(0.5, 0));
     for (int i = 0; i < 6; ++i)
         p.add(Sprite("bubble" + std::to_string(i), std::string("PopColor") + static_cast<char>('1' + i) + ".png",
                      110 + i * 116, 170 + (i % 2) * 50).scale(1.3));

@@ -180,19 +180,22 @@ void addUiArt(Art& a)
         text(cr, "Loading video...", w / 2, h - 50, 26, rgb(0xFFFFFF), rgb(0x000000), 2);
     });
     a.add("Null.png", 120, 120, [](cairo_t*, double, double) {});
-    a.add("cilppp.png", 64, 64, [](cairo_t* cr, double w, double) {
+    a.add("cilppp.png", 40, 40, [](cairo_t* cr, double w, double) {
         // The tutorial's spotlight: used as the stencil of the hole (its
         // whole picture when no alpha threshold is set) and, drawn again on
-        // top, as the hole's frame; so its border runs along the edge.
-        roundedRect(cr, 1.5, 1.5, w - 3, w - 3, 10);
+        // top, as the hole's frame; so its border runs along the edge. The
+        // guides scale it by (10, 6) around the whole launcher and by 5
+        // around the moves counter and the next bubble, so the lines are
+        // thin here: scaled up they make a soft rim.
+        roundedRect(cr, 1, 1, w - 2, w - 2, 6);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
-        roundedRect(cr, 3, 3, w - 6, w - 6, 9);
-        cairo_set_source_rgba(cr, 1, 0.9, 0.4, 0.5);
-        cairo_set_line_width(cr, 1);
+        roundedRect(cr, 2.2, 2.2, w - 4.4, w - 4.4, 5);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.4, 0.6);
+        cairo_set_line_width(cr, 0.7);
         cairo_stroke(cr);
-        roundedRect(cr, 2, 2, w - 4, w - 4, 10);
+        roundedRect(cr, 1.5, 1.5, w - 3, w - 3, 6);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
         cairo_fill(cr);
     });
@@ -296,6 +299,8 @@ void addUiArt(Art& a)
         cairo_paint(cr);
         for (int i = 0; i < 18; ++i) {
             double x = std::fmod(i * 173.0, w), y = std::fmod(i * 311.0, h);
+            // The loading label sits at 380 points from the bottom: keep it clear.
+            if (std::fabs(y - (h - 380)) < 80 && std::fabs(x - w / 2) < 180) continue;
             colourBubble(cr, i % 6, x, y, 22 + (i * 7) % 30, true);
         }
         panel(cr, 110, 440, 580, 260, 60, rgb(0xFFFFFF), rgb(0xE8F0FF), rgb(0x2A3A8A), 6);

@@ -13,9 +13,24 @@
 
 using namespace contentgen;
 
+static const char* kUsage =
+    "usage: contentgen --out DIR [--xml DIR]\n"
+    "       contentgen --contact-sheet FILE.png [--out DIR [--xml DIR]]\n"
+    "       contentgen --preview LAYOUT[,LAYOUT...] FILE.png [BACKGROUND]\n"
+    "       contentgen --help\n"
+    "\n"
+    "  --out DIR            write the whole content tree into DIR (files that did not\n"
+    "                       change are left alone)\n"
+    "  --xml DIR            copy the level files (DIR/*.xml) into the tree's xml/;\n"
+    "                       without it the tree has no level files\n"
+    "  --contact-sheet FILE draw every cell, overlay and the launcher on one page\n"
+    "  --preview L1,L2 FILE draw the named layouts (such as CSBs/StartLayer.csb) at\n"
+    "                       rest, side by side, over BACKGROUND (default BG/BG1.png)\n"
+    "  --help               print this text\n";
+
 static int usage()
 {
-    std::fprintf(stderr, "usage: contentgen --out DIR [--xml DIR] | --contact-sheet FILE.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -25,6 +40,10 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a == "--out" && i + 1 < argc)
             out = argv[++i];
         else if (a == "--xml" && i + 1 < argc)

@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,27 +17,78 @@ namespace {
 
 constexpr int kChannels = 32;
 
+/// While it lives, what the process writes to standard error goes to a
+/// scratch file instead. The sound library prints its own complaints there
+/// when it probes for a device (ALSA: "cannot find card", "Unknown PCM"...);
+/// those belong in the debug log, not on the player's terminal.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        scratch_ = std::tmpfile();
+        if (saved_ < 0 || !scratch_ || dup2(fileno(scratch_), STDERR_FILENO) < 0) restore();
+    }
+    ~StderrCapture() { restore(); }
+    /// Puts standard error back and hands over what was written meanwhile.
+    std::vector<std::string> finish() {
+        restore();
+        std::vector<std::string> lines;
+        if (!scratch_) return lines;
+        std::rewind(scratch_);
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, scratch_)) {
+            std::string line = buffer;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            if (!line.empty()) lines.push_back(line);
+        }
+        std::fclose(scratch_);
+        scratch_ = nullptr;
+        return lines;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+    std::FILE* scratch_ = nullptr;
+};
+
 class MixerAudioBackend : public AudioEngine::Impl {
 public:
     MixerAudioBackend() : channelIds_(kChannels, 0) {}
     ~MixerAudioBackend() override { shutdown(); }
 
-    // One log line when no device opens; the caller then uses the null backend.
+    // One warning when no device opens; the caller then uses the null
+    // backend. What the sound library itself prints meanwhile goes to the
+    // debug log.
     bool open() {
+        StderrCapture capture;
+        std::string failure;
+        int decoders = 0;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("AudioEngine: no sound device (%s); playing silently", SDL_GetError());
-            return false;
+            failure = SDL_GetError();
+        } else {
+            decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failure = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
         }
-        int decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            log("AudioEngine: no sound device (%s); playing silently", Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        for (const std::string& line : capture.finish()) log("AudioEngine: sound library: %s", line.c_str());
+        if (!failure.empty()) {
+            logWarning("AudioEngine: no sound device (%s); playing silently", failure.c_str());
             return false;
         }
         open_ = true;
         if ((decoders & (MIX_INIT_MP3 | MIX_INIT_OGG)) != (MIX_INIT_MP3 | MIX_INIT_OGG))
-            log("AudioEngine: SDL_mixer lacks a decoder (mp3 %s, ogg %s)",
+            logWarning("AudioEngine: SDL_mixer lacks a decoder (mp3 %s, ogg %s)",
                 decoders & MIX_INIT_MP3 ? "yes" : "no", decoders & MIX_INIT_OGG ? "yes" : "no");
         Mix_AllocateChannels(kChannels);
         return true;
@@ -46,12 +101,12 @@ public:
         if (fullPath.empty()) return;
         music_ = Mix_LoadMUS(fullPath.c_str());
         if (!music_) {
-            log("AudioEngine: cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
+            logWarning("AudioEngine: cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
             return;
         }
         // loops: -1 forever; 1 plays once.
         if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-            log("AudioEngine: cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
+            logWarning("AudioEngine: cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
     }
     void pauseMusic() override {
         if (!music_) return;
@@ -130,7 +185,7 @@ private:
         auto it = chunks_.find(fullPath);
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-        if (!chunk) log("AudioEngine: cannot load effect %s: %s", fullPath.c_str(), Mix_GetError());
+        if (!chunk) logWarning("AudioEngine: cannot load effect %s: %s", fullPath.c_str(), Mix_GetError());
         chunks_.emplace(fullPath, chunk);  // a failure is remembered too: one log line
         return chunk;
     }

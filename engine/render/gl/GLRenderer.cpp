@@ -213,7 +213,7 @@ unsigned GLRenderer::textureName(Texture2D* texture) {
         bool pot = isPowerOfTwo(texture->getPixelsWide()) && isPowerOfTwo(texture->getPixelsHigh());
         if (!pot && (p.wrapS != TextureWrap::ClampToEdge || p.wrapT != TextureWrap::ClampToEdge)) {
             // GLES 2 cannot repeat a texture whose sides are not powers of two.
-            log("GLRenderer: texture \"%s\" is %dx%d, not a power of two; it cannot repeat and is clamped",
+            logWarning("GLRenderer: texture \"%s\" is %dx%d, not a power of two; it cannot repeat and is clamped",
                 texture->getPath().c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             p.wrapS = p.wrapT = TextureWrap::ClampToEdge;
         }
@@ -234,7 +234,7 @@ GLRenderer::Program* GLRenderer::programFor(ProgramState* state) {
         Program p;
         std::string error;
         if (!build(p, sp->getVertexSource(), sp->getFragmentSource(), error)) {
-            log("GLRenderer: shader program failed, drawing with the standard one: %s", error.c_str());
+            logWarning("GLRenderer: shader program failed, drawing with the standard one: %s", error.c_str());
             sp->setFailed();
             return &standard_;
         }
@@ -326,7 +326,7 @@ void GLRenderer::finish() {
 void GLRenderer::beginStencil(float alphaThreshold) {
     flush();
     if (stencil_.size() >= 8) {
-        log("GLRenderer: clipping nested deeper than 8 levels is not clipped");
+        logWarning("GLRenderer: clipping nested deeper than 8 levels is not clipped");
         stencil_.push_back({});
         return;
     }

@@ -98,3 +98,26 @@ TEST_F(LogTest, SetLogFileFailsForUnwritablePathAndKeepsLogging) {
     log("still logging");
     EXPECT_EQ(takeLogLines(), (std::vector<std::string>{"still logging"}));
 }
+
+TEST_F(LogTest, TheTerminalShowsOnlyLinesOfItsLevelWhileTheLogKeepsThemAll) {
+    engine::setLogFile("");
+    takeLogLines();
+    struct Case {
+        engine::LogLevel terminal;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {engine::LogLevel::Debug, "GlobalSchedule()\nAudioEngine: no sound device\n"},
+        {engine::LogLevel::Warning, "AudioEngine: no sound device\n"},
+        {engine::LogLevel::Silent, ""},
+    };
+    for (const Case& c : cases) {
+        engine::setTerminalLogLevel(c.terminal);
+        testing::internal::CaptureStderr();
+        log("GlobalSchedule()");
+        engine::logWarning("AudioEngine: no sound device");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+        EXPECT_EQ(takeLogLines(), (std::vector<std::string>{"GlobalSchedule()", "AudioEngine: no sound device"}));
+    }
+    engine::setTerminalLogLevel(engine::LogLevel::Debug);
+}

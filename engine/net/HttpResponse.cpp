@@ -1,0 +1,15 @@
+#include "engine/net/HttpResponse.h"
+
+#include "engine/net/HttpRequest.h"
+
+namespace engine {
+
+HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
+    if (request_) request_->retain();
+}
+
+HttpResponse::~HttpResponse() {
+    if (request_) request_->release();
+}
+
+}  // namespace engine
