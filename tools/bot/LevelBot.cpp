@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 #include "level_ui/TargetLayer.h"
 #include "tools/bot/PlayerModel.h"
 
@@ -150,6 +151,31 @@ bool LevelBot::tapControl(const std::string& name) {
     return true;
 }
 
+namespace {
+// A tutorial page up over the level: a visible page, or the full-screen
+// panel of the guides that point at the launcher.
+engine::Node* guidePage() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    if (engine::Node* panel = scene->findDescendantByName("GuideTouchPanel")) return panel;
+    engine::Node* page = scene->findDescendantByName("GuideLayer");
+    return page && page->isVisible() ? page : nullptr;
+}
+}  // namespace
+
+bool LevelBot::closeGuidePage() {
+    engine::Node* page = guidePage();
+    if (!page) return false;
+    auto* panel = dynamic_cast<engine::Widget*>(page->getName() == "GuideTouchPanel" ? page : page->getChildByName("Panel_1"));
+    // The panel takes touches once the page's opening is over.
+    if (!panel || !panel->isTouchEnabled()) return false;
+    engine::Vec2 at = nodeCentre(*panel);
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    events.dispatchTouch(engine::TouchPhase::Began, 0, at);
+    events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
+    return true;
+}
+
 bool LevelBot::armBooster(BubbleClear& board, const TurnPlan& best, const std::function<void()>& step) const {
     if (!board.currentBubble || board.currentBubble->kind == kFreeBomb) return false;
     GridModel model = GridModel::fromBoard(board);
@@ -198,6 +224,17 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 human.emplace(settings_.traits, settings_.seed, board->levelNumber);
         }
         if (board && board->won) break;
+        // A tutorial page takes the screen: it is read (a second, as a quick
+        // reader takes) and closed by a tap before play goes on.
+        if (guidePage()) {
+            if (frames % kFramesPerSecond == kFramesPerSecond - 1) closeGuidePage();
+            step();
+            if (limit > 0 && frames >= limit) {
+                result.stuck = true;
+                break;
+            }
+            continue;
+        }
         if (board && readyForShot(*board)) {
             if (!budgetSet) {
                 budgetSet = true;

@@ -108,6 +108,9 @@ public:
     /// Taps the HUD control of that name (a booster button) at its centre;
     /// false when the running scene has no such visible control.
     static bool tapControl(const std::string& name);
+    /// Closes a tutorial page that is up and waits for its tap, as a player
+    /// does after reading it; true when it tapped one.
+    static bool closeGuidePage();
     /// Touches and releases at the plan's aim; true when the shot was fired.
     static bool shoot(BubbleClear& board, const TurnPlan& plan);
 

@@ -184,6 +184,11 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
     std::string line;
     {
         bot::LocalStage stage(s.contentDirs);
+        // The bots play as a player who has read the tutorial pages: a page
+        // would only pause the level (and hand out its booster), and the
+        // page for the last few steps would make a level play otherwise
+        // with another budget.
+        stage.skipGuides();
         if (job.boosters) stage.stockBoosters(1);
         stage.enterLevel(job.level, job.seed);
         bot::BotSettings settings;
