@@ -14,10 +14,11 @@ struct StarsCase {
     std::array<int, 3> expected;
 };
 
-TEST(BotLevelSummary, ProposedStarsFollowTheBotsWins) {
+TEST(BotLevelSummary, ProposedStarsFollowThePlayerModelsWins) {
     const StarsCase cases[] = {
         {{}, {0, 0, 0}},                               // never won: nothing proposed
-        {{12340, 25670, 18010}, {12300, 18000, 25600}},  // lowest, median, best
+        {{12340, 25670, 18010}, {12300, 18900, 25600}},  // lowest, halfway, top quarter
+        {{8000, 1000, 2000, 3000, 4000, 5000, 6000, 7000}, {1000, 4000, 7000}},  // two of eight get three
         {{18540, 18540, 18540}, {18300, 18400, 18500}},  // one score: stepped down, best still three stars
         {{150, 160}, {100, 200, 300}},                   // too low to step down: stepped up
     };

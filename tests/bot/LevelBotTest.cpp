@@ -19,10 +19,13 @@ namespace {
 
 constexpr int kBirdGoal = 1;
 
-bot::BotResult playOnce(int level, uint32_t seed) {
+bot::BotResult playOnce(int level, uint32_t seed, bot::Player player = bot::Player::Strong) {
     bot::LocalStage stage;
     stage.enterLevel(level, seed);
-    bot::BotResult r = bot::LevelBot().play([&stage] { stage.frame(); });
+    bot::BotSettings settings;
+    settings.player = player;
+    settings.seed = seed;
+    bot::BotResult r = bot::LevelBot(settings).play([&stage] { stage.frame(); });
     r.seed = seed;
     return r;
 }
@@ -70,19 +73,39 @@ TEST(LevelBot, SampledAimsLandWhereTheBoardPutsTheShot) {
 }
 
 TEST(LevelBot, SameSeedPlaysTheSameGame) {
-    bot::BotResult a = playOnce(57, 3), b = playOnce(57, 3);
-    EXPECT_EQ(a.toJson(), b.toJson());
-    EXPECT_GT(a.turns, 0);
+    for (bot::Player player : {bot::Player::Strong, bot::Player::Model}) {
+        bot::BotResult a = playOnce(57, 3, player), b = playOnce(57, 3, player);
+        EXPECT_EQ(a.toJson(), b.toJson());
+        EXPECT_GT(a.turns, 0);
+    }
+}
+
+TEST(LevelBot, PlayerModelsHandShakesBySeed) {
+    // Its own stream: another seed gives another game, and its aims miss
+    // now and then where the strong bot's never do.
+    bot::BotResult a = playOnce(150, 1, bot::Player::Model), b = playOnce(150, 2, bot::Player::Model);
+    EXPECT_NE(a.toJson(), b.toJson());
+    EXPECT_GT(a.missed + b.missed, 0);
+    EXPECT_EQ(a.mispredicted + b.mispredicted, 0);  // a miss is where the board sends the shaken aim
+    EXPECT_EQ(playOnce(150, 1).missed, 0);
 }
 
 // The short run of the suite: the first, a middle and the last level of
-// every map section with two seeds. Bird levels must be won in at least
-// half their seeds, as the full run asks of every level. The water goal
-// counts no drops yet, so water levels are only played to their end.
+// every map section with two seeds, by both players. The strong bot must
+// win bird levels in at least half their seeds; the player model only has
+// to play each level to its end without an error.
 TEST(LevelBot, ShortRunOverEverySection) {
     for (int section = 0; section < 7; ++section) {
         for (int offset : {1, 20, 40}) {
             int level = section * 40 + offset;
+            for (uint32_t seed : {1u, 2u}) {
+                bot::BotResult r = playOnce(level, seed, bot::Player::Model);
+                SCOPED_TRACE(r.toJson());
+                EXPECT_TRUE(r.error.empty());
+                EXPECT_FALSE(r.stuck);
+                EXPECT_GT(r.turns, 0);
+                EXPECT_TRUE(r.won || r.stepsUsed == r.stepsBudget);
+            }
             int wins = 0, runs = 0, goal = 0;
             for (uint32_t seed : {1u, 2u}) {
                 bot::BotResult r = playOnce(level, seed);

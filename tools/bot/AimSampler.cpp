@@ -3,12 +3,47 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "board/AimPath.h"
 #include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
 #include "cells/PopCell.h"
 
 namespace bot {
+
+namespace {
+
+// What the landing search needs of one board, read once for all the aims of
+// a turn: reading the grid for every aim cost more than the searches.
+struct AimContext {
+    GridGeometry g;
+    engine::Vec2 ball;
+    double top = 0;
+    std::unique_ptr<AimGrid> grid = std::make_unique<AimGrid>();
+
+    explicit AimContext(BubbleClear& board) : g(board.geometry()) {
+        ball = board.currentBubble ? board.currentBubble->getPosition() : launcherPoint(g);
+        top = g.H + (board.cellLayer ? board.cellLayer->getPositionY() : 0.f);
+        board.fillAimGrid(*grid);
+    }
+
+    bool aim(BubbleClear& board, double degrees, AimCandidate& a) const {
+        a.degrees = degrees;
+        a.touch = AimSampler::touchFor(g, ball, degrees);
+        if (!board.getTheShootAngle(a.touch, ball) || a.touch.y <= 270.f) return false;
+        // The same path and search as a release: getMarkPoint with forShot.
+        bool vertical = a.touch.x == ball.x;
+        double slope = (static_cast<double>(a.touch.y) - ball.y) / (static_cast<double>(a.touch.x) - ball.x);
+        AimPath path = buildAimPath(g, slope, top, vertical);
+        AimResult result = findLanding(g, *grid, path, true);
+        a.landing = result.landing;
+        a.bounces = result.hasHit ? std::max(0, result.hitLeg) : static_cast<int>(path.legs.size()) - 1;
+        return true;
+    }
+};
+
+}  // namespace
 
 engine::Vec2 AimSampler::touchFor(const GridGeometry& g, engine::Vec2 ball, double degrees) {
     double t = degrees * M_PI / 180.0;
@@ -20,20 +55,18 @@ engine::Vec2 AimSampler::touchFor(const GridGeometry& g, engine::Vec2 ball, doub
     return {static_cast<float>(ball.x + length * sx), static_cast<float>(ball.y + length * cy)};
 }
 
+bool AimSampler::aimAt(BubbleClear& board, double degrees, AimCandidate& out) {
+    return AimContext(board).aim(board, degrees, out);
+}
+
 std::vector<AimCandidate> AimSampler::sample(BubbleClear& board) const {
     std::vector<AimCandidate> out;
-    GridGeometry g = board.geometry();
-    engine::Vec2 ball = board.currentBubble ? board.currentBubble->getPosition() : launcherPoint(g);
+    AimContext context(board);
     int steps = static_cast<int>(std::floor(kConeDegrees / step_));
     out.reserve(static_cast<size_t>(2 * steps + 1));
     for (int i = -steps; i <= steps; ++i) {
         AimCandidate a;
-        a.degrees = i * step_;
-        a.touch = touchFor(g, ball, a.degrees);
-        if (!board.getTheShootAngle(a.touch, ball) || a.touch.y <= 270.f) continue;
-        engine::Vec2 slot = board.getMarkPoint(a.touch, ball, true);
-        a.landing = GridSlot{static_cast<int>(slot.x), static_cast<int>(slot.y)};
-        out.push_back(a);
+        if (context.aim(board, i * step_, a)) out.push_back(a);
     }
     return out;
 }

@@ -15,6 +15,7 @@ struct AimCandidate {
     double degrees = 0;  // from vertical, positive to the right
     engine::Vec2 touch;
     GridSlot landing;
+    int bounces = 0;  // wall bounces before the shot meets the board
 };
 
 /// An aim per landing slot: the middle one of the run of aims that reach
@@ -25,8 +26,9 @@ struct LandingChoice {
     int aimsReaching = 0;
 };
 
-/// Samples the aiming cone in fine steps and asks the board where each aim
-/// lands (BubbleClear::getMarkPoint, as a release would). The touch is kept
+/// Samples the aiming cone in fine steps and finds where each aim lands with
+/// the board's own path and landing search (what BubbleClear::getMarkPoint
+/// runs on a release), reading the grid once per sampling. The touch is kept
 /// on the screen and above the launcher, where the board takes it.
 class AimSampler {
 public:
@@ -41,6 +43,8 @@ public:
 
     /// Every sampled aim, left to right.
     std::vector<AimCandidate> sample(BubbleClear& board) const;
+    /// One aim at this angle; false when the board would not take it.
+    static bool aimAt(BubbleClear& board, double degrees, AimCandidate& out);
     /// The sampled aims grouped by landing slot, in order of first reach.
     std::vector<LandingChoice> landings(BubbleClear& board) const;
 

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 #include "level_ui/TargetLayer.h"
+#include "tools/bot/PlayerModel.h"
 
 namespace bot {
 
@@ -25,6 +30,19 @@ constexpr int kSwapFrames = 60;
 constexpr int kRefusedFrames = 120;
 // The out-of-moves dialog's tag among the level's dialogs.
 constexpr int kOutOfMovesTag = 1;
+// A booster is worth arming when its shot does this much more than the
+// launcher's best: about one more bird freed.
+constexpr double kBoosterMargin = 30;
+// Frames the board may take to load an armed booster into the launcher.
+constexpr int kArmFrames = 30;
+
+struct Booster {
+    const char* control;  // the HUD button's name
+    const char* stock;    // the stored count
+    char kind;            // the launcher bubble it loads
+};
+constexpr Booster kBoosters[] = {{"propColor", "PROP_COLOR", 'Z'}, {"propBomb", "PROP_BOMB", '!'}, {"propVine", "PROP_VINE", 't'}};
+
 // After a win: the clearing, the bonus bubbles and the finale.
 constexpr double kAfterWinSeconds = 60;
 
@@ -36,6 +54,8 @@ engine::Vec2 nodeCentre(const engine::Node& node) {
 }
 
 }  // namespace
+
+const char* playerName(Player player) { return player == Player::Model ? "model" : "strong"; }
 
 bool LevelBot::readyForShot(const BubbleClear& board) {
     return board.inputEnabled && board.launcherReady && !board.turnRunning && !board.won && board.currentBubble &&
@@ -117,6 +137,62 @@ bool LevelBot::touchSwap(BubbleClear& board) {
     return board.currentBubble != before;
 }
 
+bool LevelBot::tapControl(const std::string& name) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = director.getRunningScene();
+    engine::Node* node = scene ? scene->findDescendantByName(name) : nullptr;
+    if (!node) return false;
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    engine::Vec2 at = nodeCentre(*node);
+    engine::EventDispatcher& events = director.getEventDispatcher();
+    events.dispatchTouch(engine::TouchPhase::Began, 0, at);
+    events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
+    return true;
+}
+
+namespace {
+// A tutorial page up over the level: a visible page, or the full-screen
+// panel of the guides that point at the launcher.
+engine::Node* guidePage() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    if (engine::Node* panel = scene->findDescendantByName("GuideTouchPanel")) return panel;
+    engine::Node* page = scene->findDescendantByName("GuideLayer");
+    return page && page->isVisible() ? page : nullptr;
+}
+}  // namespace
+
+bool LevelBot::closeGuidePage() {
+    engine::Node* page = guidePage();
+    if (!page) return false;
+    auto* panel = dynamic_cast<engine::Widget*>(page->getName() == "GuideTouchPanel" ? page : page->getChildByName("Panel_1"));
+    // The panel takes touches once the page's opening is over.
+    if (!panel || !panel->isTouchEnabled()) return false;
+    engine::Vec2 at = nodeCentre(*panel);
+    engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+    events.dispatchTouch(engine::TouchPhase::Began, 0, at);
+    events.dispatchTouch(engine::TouchPhase::Ended, 0, at);
+    return true;
+}
+
+bool LevelBot::armBooster(BubbleClear& board, const TurnPlan& best, const std::function<void()>& step) const {
+    if (!board.currentBubble || board.currentBubble->kind == kFreeBomb) return false;
+    GridModel model = GridModel::fromBoard(board);
+    std::vector<LandingChoice> choices = sampler_.landings(board);
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (const Booster& b : kBoosters) {
+        if (store.getIntegerForKey(b.stock, 0) < 1) continue;
+        double value = -1e9;
+        for (const LandingChoice& c : choices)
+            value = std::max(value, rate(board, model, b.kind, model.tryShot(b.kind, c.landing.row, c.landing.col)));
+        if (value < best.value + kBoosterMargin || !tapControl(b.control)) continue;
+        for (int i = 0; i < kArmFrames && board.currentBubble && board.currentBubble->kind != b.kind; ++i) step();
+        if (board.currentBubble && board.currentBubble->kind == b.kind) return true;
+    }
+    return false;
+}
+
 bool LevelBot::shoot(BubbleClear& board, const TurnPlan& plan) {
     engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
     events.dispatchTouch(engine::TouchPhase::Began, 0, plan.aim.touch);
@@ -126,6 +202,9 @@ bool LevelBot::shoot(BubbleClear& board, const TurnPlan& plan) {
 
 BotResult LevelBot::play(const std::function<void()>& frame) const {
     BotResult result;
+    result.player = settings_.player;
+    result.boosters = settings_.useBoosters;
+    std::optional<PlayerModel> human;
     long frames = 0;
     auto step = [&] {
         frame();
@@ -134,14 +213,28 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
     long limit = static_cast<long>(settings_.maxSeconds * kFramesPerSecond);
     bool budgetSet = false;
     int refused = 0;
+    bool lastNeedsStep = false;  // the last shot fired came after a swap or was a free bomb
 
     while (true) {
         BubbleClear* board = runningBoard();
         if (board && !budgetSet) {
             result.level = board->levelNumber;
             result.goalType = board->goalType;
+            if (settings_.player == Player::Model && !human)
+                human.emplace(settings_.traits, settings_.seed, board->levelNumber);
         }
         if (board && board->won) break;
+        // A tutorial page takes the screen: it is read (a second, as a quick
+        // reader takes) and closed by a tap before play goes on.
+        if (guidePage()) {
+            if (frames % kFramesPerSecond == kFramesPerSecond - 1) closeGuidePage();
+            step();
+            if (limit > 0 && frames >= limit) {
+                result.stuck = true;
+                break;
+            }
+            continue;
+        }
         if (board && readyForShot(*board)) {
             if (!budgetSet) {
                 budgetSet = true;
@@ -156,30 +249,43 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
                 if (result.turns == 0) result.error = "the level starts without steps; is it in the level files?";
                 break;
             }
-            TurnPlan p = plan(*board);
+            TurnPlan p = human ? human->plan(*board) : plan(*board);
             if (!p.valid) {
                 result.error = "no aim found";
                 break;
             }
+            if (!human && settings_.useBoosters && !p.swapFirst && armBooster(*board, p, step)) {
+                ++result.boostersUsed;
+                p = plan(*board);
+                if (!p.valid) {
+                    result.error = "no aim found for the booster";
+                    break;
+                }
+            }
+            bool swapped = false;
             if (p.swapFirst) {
                 if (touchSwap(*board)) {
+                    swapped = true;
                     ++result.swaps;
                     for (int i = 0; i < kSwapFrames && !readyForShot(*board); ++i) step();
-                    p = plan(*board);
+                    p = human ? human->plan(*board, false) : plan(*board);
                 }
             }
             if (settings_.trace && refused == 0) {
                 std::fprintf(settings_.trace,
-                             "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d): burst %d, dropped %d, birds %d, "
+                             "turn %d: steps %d, %c%s at %.2f deg -> (%d, %d)%s: burst %d, dropped %d, birds %d, "
                              "water %+d, value %.2f\n",
                              result.turns + 1, board->movesLeft, p.kind, p.swapFirst ? " (swapped)" : "",
-                             p.aim.degrees, p.aim.landing.row, p.aim.landing.col, p.outcome.burst, p.outcome.dropped,
-                             p.outcome.birdsFreed, p.outcome.waterGained, p.value);
+                             p.aim.degrees, p.aim.landing.row, p.aim.landing.col,
+                             p.intended.row >= 0 && !(p.intended == p.aim.landing) ? " (missed)" : "",
+                             p.outcome.burst, p.outcome.dropped, p.outcome.birdsFreed, p.outcome.waterGained, p.value);
             }
             if (shoot(*board, p)) {
                 refused = 0;
                 ++result.turns;
+                lastNeedsStep = swapped || p.kind == kFreeBomb;
                 if (p.kind == kFreeBomb) ++result.freeBombs;
+                if (p.intended.row >= 0 && !(p.intended == p.aim.landing)) ++result.missed;
                 if (board->landingMarker &&
                     (board->landingMarker->row != p.aim.landing.row || board->landingMarker->col != p.aim.landing.col))
                     ++result.mispredicted;
@@ -227,6 +333,7 @@ BotResult LevelBot::play(const std::function<void()>& frame) const {
         result.target = board->target;
         result.stepsLeft = board->won ? board->movesLeft : 0;
         result.stepsUsed = result.stepsBudget - std::max(0, board->movesLeft);
+        if (board->won) result.stepsNeeded = result.stepsUsed + (lastNeedsStep ? 1 : 0);
         result.scoreAtWin = board->score;
         if (board->won) {
             // The steps left fly as bonus bubbles; the last one bursts 0.7 s
@@ -267,15 +374,15 @@ std::string escaped(const std::string& s) {
 }  // namespace
 
 std::string BotResult::toJson() const {
-    char buf[768];
+    char buf[900];
     std::snprintf(buf, sizeof buf,
-                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
-                  "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
+                  "{\"ok\":%s,\"level\":%d,\"seed\":%u,\"bot\":\"%s\",\"boosters\":%s,\"won\":%s,\"stuck\":%s,\"goalType\":%d,\"target\":%d,"
+                  "\"collected\":%d,\"stepsBudget\":%d,\"stepsUsed\":%d,\"stepsNeeded\":%d,\"stepsLeft\":%d,\"scoreAtWin\":%d,"
                   "\"score\":%d,\"stars\":%d,\"turns\":%d,\"swaps\":%d,\"freeBombs\":%d,\"mispredicted\":%d,"
-                  "\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
-                  error.empty() ? "true" : "false", level, seed, won ? "true" : "false", stuck ? "true" : "false",
-                  goalType, target, collected, stepsBudget, stepsUsed, stepsLeft, scoreAtWin, score, stars, turns,
-                  swaps, freeBombs, mispredicted, starScores[0], starScores[1], starScores[2], virtualSeconds);
+                  "\"missed\":%d,\"boostersUsed\":%d,\"starScores\":[%d,%d,%d],\"virtualSeconds\":%.2f",
+                  error.empty() ? "true" : "false", level, seed, playerName(player), boosters ? "true" : "false", won ? "true" : "false", stuck ? "true" : "false",
+                  goalType, target, collected, stepsBudget, stepsUsed, stepsNeeded, stepsLeft, scoreAtWin, score, stars, turns,
+                  swaps, freeBombs, mispredicted, missed, boostersUsed, starScores[0], starScores[1], starScores[2], virtualSeconds);
     std::string out = buf;
     if (!error.empty()) out += ",\"error\":\"" + escaped(error) + "\"";
     out += "}";

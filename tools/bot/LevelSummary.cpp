@@ -25,7 +25,11 @@ double median(std::vector<T> v) {
 std::array<int, 3> proposeStars(std::vector<int> scores) {
     if (scores.empty()) return {0, 0, 0};
     std::sort(scores.begin(), scores.end());
-    std::array<int, 3> s{roundDown(scores.front()), roundDown(static_cast<int>(median(scores))), roundDown(scores.back())};
+    // The top quarter starts at the score three quarters of the wins stay below.
+    size_t quarter = (scores.size() * 3) / 4;
+    int low = roundDown(scores.front());
+    int top = roundDown(scores[std::min(quarter, scores.size() - 1)]);
+    std::array<int, 3> s{low, roundDown((low + top) / 2), top};
     s[1] = std::min(s[1], s[2] - kRound);
     s[0] = std::min(s[0], s[1] - kRound);
     if (s[0] < kRound) {  // scores too low to step down: step up instead
@@ -51,15 +55,19 @@ std::vector<LevelSummary> summarise(const std::vector<bot::BotResult>& results) 
             s.stepsBudget = std::max(s.stepsBudget, r->stepsBudget);
             s.currentStars = r->starScores;
             s.mispredicted += r->mispredicted;
+            s.missed += r->missed;
             if (r->stuck) ++s.stuck;
             if (!r->error.empty()) ++s.errors;
             if (!r->won) continue;
             ++s.wins;
             used.push_back(r->stepsUsed);
+            s.fewestShots = s.fewestShots == 0 ? r->turns : std::min(s.fewestShots, r->turns);
+            s.meanStars += r->stars;
             left.push_back(r->stepsLeft);
             scores.push_back(r->score);
         }
         s.medianStepsUsed = median(used);
+        if (s.wins > 0) s.meanStars /= s.wins;
         double sum = 0;
         for (int l : left) sum += l;
         s.meanStepsLeft = left.empty() ? 0 : sum / static_cast<double>(left.size());

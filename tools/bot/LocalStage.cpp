@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "board/BubbleClear.h"
 #include "board/GameScene.h"
+#include "level_ui/GuidePages.h"
 #include "cells/AnimationPool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
@@ -41,6 +43,22 @@ LocalStage::~LocalStage() {
         std::error_code ignored;
         std::filesystem::remove_all(storeDir_, ignored);
     }
+}
+
+void LocalStage::stockBoosters(int each) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (const char* key : {"PROP_COLOR", "PROP_BOMB", "PROP_VINE"}) store.setIntegerForKey(key, each);
+    // The bottom bar and the bomb and vine slots open once their tutorial
+    // pages have been seen; a player who owns boosters has seen them.
+    for (const char* guide : {"guide6", "guide12", "guide17"}) store.setBoolForKey(guide, false);
+}
+
+void LocalStage::skipGuides() {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    for (int level = 1; level <= 280; ++level)
+        if (const Guides::Guide* guide = Guides::forLevel(level)) store.setBoolForKey(guide->flag, false);
+    for (int type : {GUIDE_POWER_BOMB, GUIDE_MOVE})
+        if (const Guides::Guide* guide = Guides::firstTime(type)) store.setBoolForKey(guide->flag, false);
 }
 
 void LocalStage::enterLevel(int level, uint32_t seed) {

@@ -23,6 +23,11 @@ public:
     LocalStage(const LocalStage&) = delete;
     LocalStage& operator=(const LocalStage&) = delete;
 
+    /// Puts this many of each booster in the stage's store, with the
+    /// tutorial pages that unlock their slots marked as seen.
+    void stockBoosters(int each);
+    /// Marks every tutorial page as seen, as for a player who has read them.
+    void skipGuides();
     /// Seeds the game's random draw and enters GameScene for the level.
     void enterLevel(int level, uint32_t seed);
     /// One frame of 1/60 s.

@@ -342,6 +342,11 @@ bool turntableRingInside(const LayoutGrid& grid, int row, int col)
     return std::all_of(ring.begin(), ring.end(), [&](const Slot& s) { return grid.inside(s.first, s.second); });
 }
 
+int birdCover(const LevelPlan& plan)
+{
+    return plan.level <= 3 ? 0 : 1 + static_cast<int>(plan.difficulty * 2.5);
+}
+
 int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng)
 {
     const int wanted = plan.birds;
@@ -352,8 +357,13 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
     int placed = 0;
     // strict: the slot the group should have; loose: anywhere a bird and a
     // bit of ring fit, so that no bird level ends up without a bird.
-    const auto birdSlot = [](bool centre, bool strict) -> SlotTest {
-        return [centre, strict](const LayoutGrid& gr, int r, int c) {
+    // From the first lessons on, a bird sits inside the board: its ring lies
+    // under a cover of other cells that grows with the level's difficulty,
+    // so that freeing it takes digging, not one shot at an open side.
+    const int cover = birdCover(plan);
+    std::vector<std::vector<int>> depth;
+    const auto birdSlot = [&depth, cover](bool centre, bool strict) -> SlotTest {
+        return [&depth, cover, centre, strict](const LayoutGrid& gr, int r, int c) {
             if (!gr.isColour(r, c) || gr.reserved(r, c)) {
                 return false;
             }
@@ -363,21 +373,29 @@ int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palet
                 return false;
             }
             int ring = 0;
+            int shallowest = 1 << 20;
             for (const Slot& s : gr.neighbours(r, c)) {
                 if (gr.reserved(s.first, s.second)) {
                     return false;
                 }
-                ring += gr.occupied(s.first, s.second) ? 1 : 0;
+                if (gr.occupied(s.first, s.second)) {
+                    ++ring;
+                    shallowest = std::min(shallowest, depth[s.first][s.second]);
+                }
             }
             if (!strict) {
                 return ring >= 2;
             }
-            // A bird off the centre line wants an open side, so that it is
-            // within reach early; the centre bird may sit deep in its ring.
+            if (cover > 0) {
+                return ring == 6 && shallowest >= cover;
+            }
+            // The first lessons: a bird off the centre line wants an open
+            // side, so that it is within reach at once.
             return ring >= 3 && (centre || ring <= 5);
         };
     };
     for (int g = 0; g < groups; ++g) {
+        depth = grid.coverDepths();
         const bool centre = centreBird && g == groups - 1;
         // Each group gets its own band of depth, so birds spread through the board.
         const int bandLo = top + (bottom - top + 1) * g / groups;

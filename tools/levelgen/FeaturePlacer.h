@@ -10,6 +10,10 @@
 // own colour, spread over the depth of the board. Returns how many it placed.
 int placeBirds(LayoutGrid& grid, const LevelPlan& plan, const std::string& palette, LevelRandom& rng);
 
+// How deep under other cells a bird's ring should lie on this level: none on
+// the first lessons, then one to three cells, growing with the difficulty.
+int birdCover(const LevelPlan& plan);
+
 // Gives the cells touching a bird's ring from outside another colour, so
 // that each ring with its bird is one group of its own and no single burst
 // frees birds far apart.

@@ -1,6 +1,7 @@
 #include "tools/levelgen/LayoutBuilder.h"
 
 #include "tools/levelgen/LayoutShapes.h"
+#include "tools/levelgen/LevelChecks.h"
 
 #include <algorithm>
 #include <array>
@@ -229,6 +230,58 @@ void joinLoneColours(LayoutGrid& grid)
                     grid.set(row, col, colour);
                     changed = true;
                 }
+            }
+        }
+        if (!changed) {
+            break;
+        }
+    }
+}
+
+void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop)
+{
+    // Each pass takes the leftmost top cell that sits too far along a run of
+    // one colour and gives it (and its mirror) the first colour that keeps
+    // every group within the limit, preferring one that joins the cell below
+    // so it can still be burst.
+    for (int pass = 0; pass < kColumns && mostTopCellsInAGroup(grid) > maxTop; ++pass) {
+        bool changed = false;
+        for (int col = 0; col < kColumns / 2 && !changed; ++col) {
+            const int mirror = LayoutGrid::mirrorColumn(0, col);
+            if (!grid.isColour(0, col) || grid.hasOverlays(0, col) || grid.reserved(0, col) ||
+                grid.hasOverlays(0, mirror) || grid.reserved(0, mirror)) {
+                continue;
+            }
+            const char own = grid.at(0, col);
+            if (col == 0 || grid.at(0, col - 1) != own) {
+                continue; // the first cell of a run keeps its colour
+            }
+            std::string order;
+            for (const Slot& n : grid.neighbours(0, col)) {
+                const char k = grid.at(n.first, n.second);
+                if (n.first == 1 && k != own && palette.find(k) != std::string::npos) {
+                    order += k;
+                }
+            }
+            order += palette;
+            for (char colour : order) {
+                if (colour == own) {
+                    continue;
+                }
+                grid.set(0, col, colour);
+                grid.set(0, mirror, colour);
+                if (mostTopCellsInAGroup(grid) <= maxTop) {
+                    changed = true;
+                    break;
+                }
+            }
+            if (!changed) {
+                // No colour brings the board within the limit at once; keep
+                // the first that splits this run and go on with the next.
+                const char colour = order.front() != own ? order.front() : palette[palette.front() == own ? 1 : 0];
+                grid.set(0, col, colour);
+                grid.set(0, mirror, colour);
+                changed = true;
             }
         }
         if (!changed) {

@@ -14,3 +14,8 @@ LayoutGrid buildLayout(const LevelPlan& plan, const std::string& palette, LevelR
 // each colour sits in a group one shot can burst. Cells that carry overlays
 // or belong to a bird's ring keep their colour.
 void joinLoneColours(LayoutGrid& grid);
+
+// On a water level: recolours top-row cells (each with its mirror image) until
+// no colour group holds more than maxTop cells of the top row, so that the six
+// drops take several bursts. Cells with overlays or in a bird's ring stay.
+void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop);

@@ -82,6 +82,60 @@ void LayoutGrid::removeUnhung()
     }
 }
 
+std::vector<std::vector<int>> LayoutGrid::coverDepths() const
+{
+    const int unknown = 1 << 20;
+    std::vector<std::vector<int>> depth(rows(), std::vector<int>(kColumns, -1));
+    // The open space: empty slots joined to the row below the board.
+    std::vector<std::vector<bool>> open(rows(), std::vector<bool>(kColumns, false));
+    std::vector<Slot> todo;
+    const int last = rows() - 1;
+    for (int c = 0; c < kColumns; ++c) {
+        if (columnUsable(last, c) && !occupied(last, c)) {
+            open[last][c] = true;
+            todo.push_back({last, c});
+        }
+    }
+    while (!todo.empty()) {
+        const Slot s = todo.back();
+        todo.pop_back();
+        for (const Slot& n : neighbours(s.first, s.second)) {
+            if (columnUsable(n.first, n.second) && !occupied(n.first, n.second) && !open[n.first][n.second]) {
+                open[n.first][n.second] = true;
+                todo.push_back(n);
+            }
+        }
+    }
+    // Breadth first through the cells, from those a shot touches at once.
+    std::vector<Slot> frontier;
+    for (int r = 0; r < rows(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (!occupied(r, c)) {
+                continue;
+            }
+            depth[r][c] = unknown;
+            bool touched = r == last;
+            for (const Slot& n : neighbours(r, c)) {
+                touched = touched || open[n.first][n.second];
+            }
+            if (touched) {
+                depth[r][c] = 0;
+                frontier.push_back({r, c});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const Slot s = frontier[i];
+        for (const Slot& n : neighbours(s.first, s.second)) {
+            if (occupied(n.first, n.second) && depth[n.first][n.second] == unknown) {
+                depth[n.first][n.second] = depth[s.first][s.second] + 1;
+                frontier.push_back(n);
+            }
+        }
+    }
+    return depth;
+}
+
 void LayoutGrid::trimEmptyRows()
 {
     while (rows() > 1 && kinds.back().find_first_not_of('0') == std::string::npos) {

@@ -51,6 +51,11 @@ public:
     // Drops empty rows at the bottom.
     void trimEmptyRows();
 
+    // For every occupied slot, how many cells a shot has to clear before it
+    // can touch it: 0 beside the open space that reaches up from below the
+    // board, one more for each cell in between. Empty slots read -1.
+    std::vector<std::vector<int>> coverDepths() const;
+
     int countCells() const;
     std::vector<std::string> rowStrings() const;
     std::vector<SlotSpecial> specials() const;

@@ -94,3 +94,78 @@ bool fallsToOneBurst(const LayoutGrid& grid, int goalType)
     }
     return false;
 }
+
+int mostTopCellsInAGroup(const LayoutGrid& grid)
+{
+    Mask seen(grid.rows(), std::vector<bool>(kColumns, false));
+    int most = 0;
+    for (int col = 0; col < kColumns; ++col) {
+        const char colour = matchingColour(grid, 0, col);
+        if (colour == '0' || seen[0][col]) {
+            continue;
+        }
+        std::vector<Slot> members = {{0, col}};
+        seen[0][col] = true;
+        int top = 0;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            top += members[i].first == 0 ? 1 : 0;
+            for (const Slot& n : grid.neighbours(members[i].first, members[i].second)) {
+                if (!seen[n.first][n.second] && matchingColour(grid, n.first, n.second) == colour) {
+                    seen[n.first][n.second] = true;
+                    members.push_back(n);
+                }
+            }
+        }
+        most = std::max(most, top);
+    }
+    return most;
+}
+
+bool birdsUnderCover(const LayoutGrid& grid, int cover)
+{
+    const auto depth = grid.coverDepths();
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const char k = grid.at(r, c);
+            if (k < 'A' || k > 'F') {
+                continue;
+            }
+            int ring = 0;
+            for (const Slot& n : grid.neighbours(r, c)) {
+                if (!grid.occupied(n.first, n.second)) {
+                    continue;
+                }
+                ++ring;
+                if (depth[n.first][n.second] < cover) {
+                    return false;
+                }
+            }
+            if (ring < 6) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool tooManyLoneCells(const LayoutGrid& grid)
+{
+    int cells = 0;
+    int lone = 0;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const char k = grid.at(r, c);
+            if (k < '1' || k > '6') {
+                continue;
+            }
+            ++cells;
+            bool joined = false;
+            for (const Slot& n : grid.neighbours(r, c)) {
+                const char m = grid.at(n.first, n.second);
+                joined = joined || m == k || (m >= 'A' && m <= 'F' && m - 16 == k);
+            }
+            lone += joined ? 0 : 1;
+        }
+    }
+    return lone * 10 > cells;
+}

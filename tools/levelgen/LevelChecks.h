@@ -7,3 +7,15 @@
 // its hold on the ceiling), or a water level where one group holds six cells
 // of the top row. Such boards are kept only for the first lessons.
 bool fallsToOneBurst(const LayoutGrid& grid, int goalType);
+
+// The most top-row cells any one colour group holds: on a water level, the
+// drops one burst can bring.
+int mostTopCellsInAGroup(const LayoutGrid& grid);
+
+// Whether every bird sits inside the board: six neighbours, and its ring at
+// least `cover` cells away from where a shot can reach.
+bool birdsUnderCover(const LayoutGrid& grid, int cover);
+
+// Whether more than one colour cell in ten has no neighbour of its colour (a
+// bird counts as its colour); such a board is more luck than aim.
+bool tooManyLoneCells(const LayoutGrid& grid);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMostDropsPerBurst = 2;
+
 std::string pickPalette(int colours, LevelRandom& rng)
 {
     std::string all = "123456";
@@ -27,11 +29,14 @@ std::string pickPalette(int colours, LevelRandom& rng)
 
 LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAdjustment& adj)
 {
-    // Layouts are drawn until one holds all the level needs and cannot be won
-    // with one burst; the first three lessons may be that easy. If none of the
-    // draws is hard enough, the first complete one is kept.
-    constexpr int kAttempts = 24;
-    std::optional<LevelData> easy;
+    // Layouts are drawn until one holds all the level needs, cannot be won
+    // with one burst and has its birds under cover; the first three lessons
+    // may be that easy. If none of the draws is hard enough, the first
+    // complete one is kept, unless it falls to one burst or has too many lone
+    // cells and a later draw does not.
+    constexpr int kAttempts = 48;
+    std::optional<LevelData> easy, sound;
+    bool easyIsSound = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LevelRandom rng(LevelRandom::mix(seed, static_cast<std::uint64_t>(plan.level),
                                          static_cast<std::uint64_t>(adj.reroll) * 64u +
@@ -55,6 +60,10 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
             joinLoneColours(grid);
             isolateBirdRings(grid, palette);
         }
+        // Six drops take at least three bursts after the first lessons.
+        if (plan.goalType == GoalWater && plan.level > 3) {
+            splitTopRowGroups(grid, palette, kMostDropsPerBurst);
+        }
 
         LevelData level;
         level.number = plan.level;
@@ -67,15 +76,27 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
         if (plan.presetLauncher) {
             level.preset = presetFor(plan, grid, palette);
         }
-        if (plan.level <= 3 || !fallsToOneBurst(grid, plan.goalType)) {
+        // Hard enough: no single burst wins, and from the fourth level on
+        // every bird the plan asked for sits under cover.
+        const bool buried = plan.goalType != GoalBirds ||
+                            (birds >= plan.birds && birdsUnderCover(grid, birdCover(plan)));
+        const bool soundBoard = !fallsToOneBurst(grid, plan.goalType) && !tooManyLoneCells(grid);
+        if (plan.level <= 3 || (soundBoard && buried)) {
             return level;
         }
         if (!easy) {
             easy = level;
+            easyIsSound = soundBoard;
+        }
+        if (!sound && soundBoard) {
+            sound = level;
         }
     }
-    if (easy) {
+    if (easy && (easyIsSound || !sound)) {
         return *easy;
+    }
+    if (sound) {
+        return *sound;
     }
     throw std::runtime_error("level " + std::to_string(plan.level) +
                              ": no layout held everything the level needs; try another reroll");

@@ -27,8 +27,9 @@ bool hasPresetLauncher(int level)
 
 int rowsFor(const LevelPlan& plan)
 {
-    static const int shallowest[7] = {7, 12, 16, 20, 24, 28, 32};
-    static const int deepest[7] = {16, 24, 30, 36, 44, 52, 60};
+    // Deep enough from the first section on that birds can sit under cover.
+    static const int shallowest[7] = {11, 15, 18, 22, 26, 30, 34};
+    static const int deepest[7] = {19, 26, 32, 38, 46, 52, 60};
     if (plan.level <= 3) {
         return 5 + plan.level;
     }
@@ -66,8 +67,9 @@ int birdsFor(const LevelPlan& plan)
     if (plan.level <= 3) {
         return 2;
     }
-    // At least a pair, so that no level falls to one burst.
-    int birds = 2 + static_cast<int>(std::floor(plan.difficulty * 5.0));
+    // At least a pair, so that no level falls to one burst; from the fourth
+    // level on at least three, each buried, so that a win takes a few shots.
+    int birds = (plan.level <= 3 ? 2 : 4) + static_cast<int>(std::floor(plan.difficulty * 4.0));
     if (plan.rows > 30) {
         ++birds;
     }

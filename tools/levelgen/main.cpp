@@ -3,11 +3,13 @@
 //
 //   levelgen [--seed N] [--adjust FILE] --out DIR
 //   levelgen [--seed N] [--adjust FILE] --show LEVEL...
+//   levelgen ... --steps-scale PCT --out DIR   (budgets scaled, for measuring)
 
 #include "tools/levelgen/Adjustments.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelPreview.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +27,9 @@ void usage(std::FILE* to)
                  "  --adjust FILE  per-level step budgets, colours, rows, star thresholds\n"
                  "  --out DIR      where Tindleweft.xml, levelSpecial.xml, BubbleScore.xml\n"
                  "                 and PopDead.xml are written\n"
-                 "  --show LEVEL   print a level as text (repeatable)\n",
+                 "  --show LEVEL   print a level as text (repeatable)\n"
+                 "  --steps-scale PCT  every budget times PCT / 100 (and at least 40), for the\n"
+                 "                 tuning loop's measuring runs; never for the shipped files\n",
                  static_cast<unsigned long long>(kDefaultSeed));
 }
 
@@ -37,6 +41,7 @@ int main(int argc, char** argv)
     std::string adjustPath;
     std::string outDir;
     std::vector<int> show;
+    int stepsScale = 100;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -63,6 +68,14 @@ int main(int argc, char** argv)
                 return 2;
             }
             show.push_back(level);
+        } else if (arg == "--steps-scale" && hasValue) {
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            auto [ptr, ec] = std::from_chars(text, end, stepsScale);
+            if (ec != std::errc() || ptr != end || stepsScale < 10 || stepsScale > 1000) {
+                std::fprintf(stderr, "levelgen: --steps-scale wants a per cent from 10 to 1000, not '%s'\n", text);
+                return 2;
+            }
         } else if (arg == "--out" && hasValue) {
             outDir = argv[++i];
         } else {
@@ -77,7 +90,15 @@ int main(int argc, char** argv)
     }
     try {
         const Adjustments adjustments = adjustPath.empty() ? Adjustments{} : readAdjustments(adjustPath);
-        const auto levels = generateLevels(seed, adjustments);
+        auto levels = generateLevels(seed, adjustments);
+        // A measuring budget never falls below kMeasureFloor, so a level whose
+        // budget was cut too far can still show how many steps it needs.
+        constexpr int kMeasureFloor = 40;
+        for (LevelData& level : levels) {
+            if (stepsScale != 100) {
+                level.steps = std::max(kMeasureFloor, level.steps * stepsScale / 100);
+            }
+        }
         for (int level : show) {
             std::printf("%s\n", previewLevel(levels[static_cast<std::size_t>(level - 1)]).c_str());
         }

@@ -1,9 +1,11 @@
-// The report's chart: two panels over the levels, the bot's win rate on top
-// (red below the 50 % line every level must reach) and the steps used by
-// its wins against the level's budget below.
+// The report's chart: two panels over the levels. On top the player model's
+// win rate (bars, red where it is more than ten points off) against the
+// target curve (black line), with the strong bot's win rate (green line);
+// below, the budget (grey) and the median steps of both players' wins.
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +28,8 @@ void text(cairo_t* cr, double x, double y, const std::string& s, double size, bo
 
 }  // namespace
 
-bool drawChart(const std::string& path, const std::vector<LevelSummary>& levels, std::string& error) {
+bool drawChart(const std::string& path, const Report& report, std::string& error) {
+    const std::vector<LevelRow>& levels = report.rows;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
                                                           static_cast<int>(kHeight));
     cairo_t* cr = cairo_create(surface);
@@ -43,15 +46,14 @@ bool drawChart(const std::string& path, const std::vector<LevelSummary>& levels,
     auto xOf = [&](int level) { return kLeft + (level - first) * barW; };
 
     int maxSteps = 1;
-    for (const LevelSummary& s : levels) maxSteps = std::max(maxSteps, s.stepsBudget);
+    for (const LevelRow& s : levels) maxSteps = std::max({maxSteps, s.strong.stepsBudget, s.model.stepsBudget});
     maxSteps = (maxSteps + 19) / 20 * 20;  // ticks at round numbers
 
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text(cr, kLeft, 30, "Level bot: win rate per level (top) and steps used by its wins against the budget (bottom)", 18);
+    text(cr, kLeft, 30, "Player model's first-attempt win rate against the target curve (top); steps used against the budget (bottom)", 18);
 
     for (int panel = 0; panel < 2; ++panel) {
         double y0 = kTop + panel * (panelH + kGap);
-        // section bands and labels
         for (int sec = (first - 1) / 40; sec <= (last - 1) / 40; ++sec) {
             int a = std::max(first, sec * 40 + 1), b = std::min(last, sec * 40 + 40);
             if (sec % 2 == 0) {
@@ -65,7 +67,6 @@ bool drawChart(const std::string& path, const std::vector<LevelSummary>& levels,
                      true);
             }
         }
-        // grid lines and axis labels
         cairo_set_line_width(cr, 1);
         for (int i = 0; i <= 4; ++i) {
             double y = y0 + panelH - panelH * i / 4;
@@ -78,49 +79,56 @@ bool drawChart(const std::string& path, const std::vector<LevelSummary>& levels,
             text(cr, 8, y + 4, label, 12);
         }
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        text(cr, kLeft, y0 - 8, panel == 0 ? "win rate (red: below the 50 % every level must reach)" : "steps: budget (grey), median used by wins (blue)", 13);
+        text(cr, kLeft, y0 - 8,
+             panel == 0 ? "win rate: player model (bars; red when more than 10 points off), target (black), strong bot (green)"
+                        : "steps: budget (grey), median win of the strong bot (green) and of the player model (blue)",
+             13);
     }
 
-    // win rate bars
+    double w = std::max(1.0, barW - (barW > 3 ? 1 : 0));
     double y0 = kTop;
-    for (const LevelSummary& s : levels) {
-        double h = panelH * s.winRate();
-        if (s.passes()) cairo_set_source_rgb(cr, 0.2, 0.62, 0.3);
-        else cairo_set_source_rgb(cr, 0.85, 0.2, 0.2);
+    for (const LevelRow& s : levels) {
+        double h = panelH * s.model.winRate();
+        if (std::abs(s.miss()) > 10) cairo_set_source_rgb(cr, 0.85, 0.3, 0.25);
+        else cairo_set_source_rgb(cr, 0.35, 0.55, 0.85);
         double x = xOf(s.level);
-        double w = std::max(1.0, barW - (barW > 3 ? 1 : 0));
-        if (h < 1.5) {  // a level never won still shows a mark on the axis
-            cairo_rectangle(cr, x, y0 + panelH - 3, w, 3);
-        } else {
-            cairo_rectangle(cr, x, y0 + panelH - h, w, h);
-        }
+        if (h < 1.5) cairo_rectangle(cr, x, y0 + panelH - 3, w, 3);
+        else cairo_rectangle(cr, x, y0 + panelH - h, w, h);
         cairo_fill(cr);
     }
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_set_line_width(cr, 1.5);
-    double dashes[] = {6, 4};
-    cairo_set_dash(cr, dashes, 2, 0);
-    cairo_move_to(cr, kLeft, y0 + panelH / 2);
-    cairo_line_to(cr, kLeft + plotW, y0 + panelH / 2);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    auto line = [&](auto valueOf, double r, double g, double b, double width) {
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_set_line_width(cr, width);
+        bool started = false;
+        for (const LevelRow& s : levels) {
+            double y = y0 + panelH - panelH * valueOf(s);
+            double x = xOf(s.level) + barW / 2;
+            if (started) cairo_line_to(cr, x, y);
+            else cairo_move_to(cr, x, y);
+            started = true;
+        }
+        cairo_stroke(cr);
+    };
+    line([](const LevelRow& s) { return s.strong.winRate(); }, 0.15, 0.6, 0.25, 1.5);
+    line([](const LevelRow& s) { return s.target.rate / 100.0; }, 0.05, 0.05, 0.05, 2.0);
 
-    // steps: budget and median used
     y0 = kTop + panelH + kGap;
-    for (const LevelSummary& s : levels) {
+    for (const LevelRow& s : levels) {
         double x = xOf(s.level);
-        double w = std::max(1.0, barW - (barW > 3 ? 1 : 0));
-        double hb = panelH * s.stepsBudget / maxSteps;
-        cairo_set_source_rgb(cr, 0.78, 0.78, 0.8);
+        double hb = panelH * std::max(s.strong.stepsBudget, s.model.stepsBudget) / maxSteps;
+        cairo_set_source_rgb(cr, 0.8, 0.8, 0.82);
         cairo_rectangle(cr, x, y0 + panelH - hb, w, hb);
         cairo_fill(cr);
-        if (s.wins == 0) continue;
-        double hu = panelH * s.medianStepsUsed / maxSteps;
-        cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
-        cairo_rectangle(cr, x, y0 + panelH - hu, w, hu);
-        cairo_fill(cr);
+        auto mark = [&](double used, double r, double g, double b) {
+            if (used <= 0) return;
+            double y = y0 + panelH - panelH * used / maxSteps;
+            cairo_set_source_rgb(cr, r, g, b);
+            cairo_rectangle(cr, x, y - 1.5, w, 3);
+            cairo_fill(cr);
+        };
+        mark(s.strong.medianStepsUsed, 0.15, 0.6, 0.25);
+        mark(s.model.medianStepsUsed, 0.2, 0.35, 0.85);
     }
-    // level numbers along the bottom
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     int every = span > 100 ? 20 : span > 30 ? 5 : 1;
     for (int l = first; l <= last; ++l)

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <thread>
@@ -21,12 +24,17 @@
 #include "tools/bot/LevelBot.h"
 #include "tools/bot/LocalStage.h"
 #include "tools/bot/levelcheck/LevelReport.h"
+#include "tools/bot/levelcheck/Proposal.h"
+#include "tools/levelgen/Adjustments.h"
+#include "tools/levelgen/TargetCurve.h"
 
 namespace {
 
 struct Job {
     int level;
     uint32_t seed;
+    bot::Player player;
+    bool boosters;  // the strong bot with one of each booster
 };
 
 struct Settings {
@@ -40,14 +48,31 @@ struct Settings {
     bool verbose = false;
     bool trace = false;
     std::string note;
+    std::vector<bot::Player> players{bot::Player::Strong, bot::Player::Model};
+    bool withBoosters = false;  // the strong bot also plays with boosters
+    std::string curve = LEVELCHECK_CURVE;
+    std::string propose;
+    std::string adjust;
+    bool openBudget = false;
+    bool rerolls = false;
 };
 
 const char* kUsage =
     "usage: levelcheck [--levels 1-280] [--seeds N] [--first-seed S] [--jobs J] [--out DIR]\n"
-    "                  [--content DIR]... [--timeout SECONDS] [--note TEXT] [--verbose] [--trace]\n"
-    "Plays each level with seeds S..S+N-1 through the level bot and writes DIR/summary.md,\n"
-    "DIR/levels.csv, DIR/runs.csv, DIR/chart.png and DIR/stars-adjustments.txt.\n"
+    "                  [--bots strong,model] [--curve FILE] [--content DIR]... [--timeout SECONDS]\n"
+    "                  [--propose FILE [--adjust FILE] [--open-budget] [--rerolls]] [--boosters]\n"
+    "                  [--note TEXT]\n"
+    "                  [--verbose] [--trace]\n"
+    "Plays each level with seeds S..S+N-1 through the strong bot and the player model and writes\n"
+    "DIR/summary.md, DIR/levels.csv, DIR/runs.csv, DIR/chart.png and DIR/stars-adjustments.txt.\n"
     "--levels takes numbers and ranges joined by commas (\"1-40,81,120-125\").\n"
+    "--curve is the target curve the report compares the player model with.\n"
+    "--propose writes an adjustments file from the runs: step budgets that meet the curve and\n"
+    "star thresholds from the player model, keeping the other keys of --adjust. With\n"
+    "--open-budget the levels were played with budgets far above their own (levelgen\n"
+    "--steps-scale), and the budgets are read off the steps each win took; --rerolls gives\n"
+    "the layouts that break the rules another draw.\n"
+    "--boosters (or boosters in --bots) also lets the strong bot play with one of each booster.\n"
     "--note adds a paragraph to the summary; --verbose shows the game's log, --trace each\n"
     "turn of the bot and the grid at the end (best with one level and one seed).\n";
 
@@ -86,6 +111,32 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
         std::string v;
         if (a == "--verbose") {
             s.verbose = true;
+        } else if (a == "--open-budget") {
+            s.openBudget = true;
+        } else if (a == "--rerolls") {
+            s.rerolls = true;
+        } else if (a == "--boosters") {
+            s.withBoosters = true;
+        } else if (a == "--bots") {
+            if (!value(v)) return false;
+            s.players.clear();
+            std::string rest = v + ",";
+            for (size_t at = 0, comma; (comma = rest.find(',', at)) != std::string::npos; at = comma + 1) {
+                std::string name = rest.substr(at, comma - at);
+                if (name == "strong") s.players.push_back(bot::Player::Strong);
+                else if (name == "model") s.players.push_back(bot::Player::Model);
+                else if (name == "boosters") s.withBoosters = true;
+                else {
+                    error = "--bots: '" + name + "' is none of strong, model and boosters";
+                    return false;
+                }
+            }
+        } else if (a == "--curve") {
+            if (!value(s.curve)) return false;
+        } else if (a == "--propose") {
+            if (!value(s.propose)) return false;
+        } else if (a == "--adjust") {
+            if (!value(s.adjust)) return false;
         } else if (a == "--trace") {
             s.trace = true;
         } else if (a == "--note") {
@@ -133,8 +184,17 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
     std::string line;
     {
         bot::LocalStage stage(s.contentDirs);
+        // The bots play as a player who has read the tutorial pages: a page
+        // would only pause the level (and hand out its booster), and the
+        // page for the last few steps would make a level play otherwise
+        // with another budget.
+        stage.skipGuides();
+        if (job.boosters) stage.stockBoosters(1);
         stage.enterLevel(job.level, job.seed);
         bot::BotSettings settings;
+        settings.useBoosters = job.boosters;
+        settings.player = job.player;
+        settings.seed = job.seed;
         if (s.trace) settings.trace = stderr;
         bot::LevelBot player(settings);
         bot::BotResult r = player.play([&stage] { stage.frame(); });
@@ -164,6 +224,8 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     bot::BotResult r;
     r.level = job.level;
     r.seed = job.seed;
+    r.player = job.player;
+    r.boosters = job.boosters;
     auto number = [&](const char* key) -> double {
         std::string k = std::string("\"") + key + "\":";
         size_t at = text.find(k);
@@ -181,6 +243,7 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     r.collected = static_cast<int>(number("collected"));
     r.stepsBudget = static_cast<int>(number("stepsBudget"));
     r.stepsUsed = static_cast<int>(number("stepsUsed"));
+    r.stepsNeeded = static_cast<int>(number("stepsNeeded"));
     r.stepsLeft = static_cast<int>(number("stepsLeft"));
     r.scoreAtWin = static_cast<int>(number("scoreAtWin"));
     r.score = static_cast<int>(number("score"));
@@ -189,6 +252,8 @@ bot::BotResult parseResult(const Job& job, const std::string& text) {
     r.swaps = static_cast<int>(number("swaps"));
     r.freeBombs = static_cast<int>(number("freeBombs"));
     r.mispredicted = static_cast<int>(number("mispredicted"));
+    r.missed = static_cast<int>(number("missed"));
+    r.boostersUsed = static_cast<int>(number("boostersUsed"));
     r.virtualSeconds = number("virtualSeconds");
     size_t stars = text.find("\"starScores\":[");
     if (stars != std::string::npos) {
@@ -224,9 +289,30 @@ int main(int argc, char** argv) {
         command += (i ? " " : "") + arg;
     }
 
+    TargetCurve curve;
+    Adjustments adjustments;
+    try {
+        curve = readCurve(s.curve);
+        if (!s.adjust.empty()) adjustments = readAdjustments(s.adjust);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelcheck: %s\n", e.what());
+        return 2;
+    }
+
+    // The longest runs first (deep levels, the player model), so that no
+    // long run is left alone at the end while the other cores wait.
     std::vector<Job> jobs;
-    for (int level : s.levels)
-        for (int k = 0; k < s.seeds; ++k) jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k)});
+    std::vector<int> order = s.levels;
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return a > b; });
+    for (bot::Player player : {bot::Player::Model, bot::Player::Strong}) {
+        if (std::find(s.players.begin(), s.players.end(), player) == s.players.end()) continue;
+        for (int level : order)
+            for (int k = 0; k < s.seeds; ++k) jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), player, false});
+    }
+    if (s.withBoosters)
+        for (int level : order)
+            for (int k = 0; k < s.seeds; ++k)
+                jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), bot::Player::Strong, true});
 
     auto start = std::chrono::steady_clock::now();
     std::vector<bot::BotResult> results;
@@ -278,8 +364,8 @@ int main(int argc, char** argv) {
             else if (WIFSIGNALED(status)) result.error = "the run crashed with signal " + std::to_string(WTERMSIG(status));
             results.push_back(result);
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.started).count();
-            std::fprintf(stderr, "[%zu/%zu] level %d seed %u: %s, %d/%d steps, score %d (%.1f s)%s%s\n",
-                         results.size(), jobs.size(), result.level, result.seed,
+            std::fprintf(stderr, "[%zu/%zu] %s%s, level %d seed %u: %s, %d/%d steps, score %d (%.1f s)%s%s\n",
+                         results.size(), jobs.size(), bot::playerName(result.player), result.boosters ? " with boosters" : "", result.level, result.seed,
                          result.won ? "won" : result.stuck ? "stalled" : "lost", result.stepsUsed, result.stepsBudget,
                          result.score, secs, result.error.empty() ? "" : ": ", result.error.c_str());
             running.erase(it);
@@ -295,16 +381,37 @@ int main(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::sort(results.begin(), results.end(), [](const bot::BotResult& a, const bot::BotResult& b) {
-        return a.level != b.level ? a.level < b.level : a.seed < b.seed;
+        if (a.level != b.level) return a.level < b.level;
+        if (a.player != b.player) return a.player < b.player;
+        if (a.boosters != b.boosters) return a.boosters < b.boosters;
+        return a.seed < b.seed;
     });
-    std::vector<levelcheck::LevelSummary> levels = bot::summarise(results);
-    if (!levelcheck::writeReport(s.out, results, levels, command, s.note, wall, s.jobs, error)) {
+    std::map<int, std::string> notes;
+    if (!s.adjust.empty()) notes = levelcheck::readTuningNotes(s.adjust);
+    levelcheck::Report report = levelcheck::buildReport(results, curve, notes);
+    report.command = command;
+    report.note = s.note;
+    report.wallSeconds = wall;
+    report.jobs = s.jobs;
+    if (!levelcheck::writeReport(s.out, report, error)) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
         return 1;
     }
+    if (!s.propose.empty()) {
+        std::string text = levelcheck::proposeAdjustments(report, adjustments, s.openBudget, s.rerolls, command);
+        std::ofstream out(s.propose, std::ios::binary);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "levelcheck: cannot write '%s'\n", s.propose.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "levelcheck: proposed adjustments in %s\n", s.propose.c_str());
+    }
     int failing = 0;
-    for (const auto& l : levels) failing += !l.passes();
-    std::fprintf(stderr, "levelcheck: %zu runs in %.0f s; %d of %zu levels below a 50 %% win rate; report in %s\n",
-                 results.size(), wall, failing, levels.size(), s.out.c_str());
+    for (const auto& row : report.rows) failing += row.strong.runs > 0 && !row.solvable();
+    std::fprintf(stderr,
+                 "levelcheck: %zu runs in %.0f s; %d of %zu levels won by the strong bot in under 90 %% of its seeds; "
+                 "report in %s\n",
+                 results.size(), wall, failing, report.rows.size(), s.out.c_str());
     return failing == 0 ? 0 : 3;
 }
