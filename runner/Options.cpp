@@ -62,8 +62,7 @@ const std::map<std::string, OptionSpec>& optionTable() {
              return true;
          }}},
         {"--player", {true, [](Options& o, const std::string& v, std::string& why) {
-             if (v == "model") { why = "the player model is not in this build; use --player strong"; return false; }
-             if (v != "strong") { why = "expected model or strong"; return false; }
+             if (v != "strong" && v != "model") { why = "expected model or strong"; return false; }
              o.player = v;
              return true;
          }}},

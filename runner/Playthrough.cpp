@@ -85,7 +85,8 @@ std::string summary(const Options& options, PlaythroughPlayer& player, Playthrou
 int runPlaythrough(const Options& options, HeadlessDriver& driver, std::FILE* out) {
     PlaythroughControls controls(driver);
     const int skipped = skipToFirstLevel(controls, options.levelsFrom);
-    PlaythroughPlayer player(controls, options.levelsTo);
+    PlaythroughPlayer player(controls, options.levelsTo, options.player == "model",
+                             options.seed.value_or(kDefaultHeadlessSeed));
     player.tally().skipped = skipped;
     player.tally().sampleStore();
     while (player.step()) {

@@ -39,8 +39,12 @@ std::string starKey(int level) {
 
 }  // namespace
 
-PlaythroughPlayer::PlaythroughPlayer(PlaythroughControls& controls, int lastLevel)
-    : controls_(controls), lastLevel_(lastLevel), startClock_(PlaythroughControls::clockSeconds()) {
+PlaythroughPlayer::PlaythroughPlayer(PlaythroughControls& controls, int lastLevel, bool modelPlayer, uint32_t seed)
+    : controls_(controls),
+      lastLevel_(lastLevel),
+      modelPlayer_(modelPlayer),
+      seed_(seed),
+      startClock_(PlaythroughControls::clockSeconds()) {
     sessionDay_ = today();
     lastChange_ = controls_.playSeconds();
 }

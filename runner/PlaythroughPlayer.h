@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "runner/PlaythroughControls.h"
@@ -17,7 +19,9 @@ namespace runner {
 /// (a tap, a level played, a wait) and runs the frames after it.
 class PlaythroughPlayer {
 public:
-    PlaythroughPlayer(PlaythroughControls& controls, int lastLevel);
+    /// modelPlayer: levels are played by the human-like player model (seeded
+    /// from seed and the attempt) rather than the strong bot.
+    PlaythroughPlayer(PlaythroughControls& controls, int lastLevel, bool modelPlayer = false, uint32_t seed = 0);
 
     /// False once the run has ended: reached the last level or stuck.
     bool step();
@@ -67,6 +71,9 @@ private:
     PlaythroughControls& controls_;
     PlaythroughTally tally_;
     int lastLevel_;
+    bool modelPlayer_ = false;
+    uint32_t seed_ = 0;
+    uint32_t attempts_ = 0;
     double startClock_ = 0;
 
     bool reached_ = false;

@@ -238,7 +238,14 @@ void PlaythroughPlayer::onLevel() {
 
 void PlaythroughPlayer::playLevel() {
     int frames = 0;
-    bot::LevelBot player;
+    bot::BotSettings settings;
+    if (modelPlayer_) {
+        // Each attempt is a new game for the player: its own stream of
+        // habits, fixed by the run's seed.
+        settings.player = bot::Player::Model;
+        settings.seed = seed_ * 7919u + ++attempts_;
+    }
+    bot::LevelBot player(settings);
     bot::BotResult result = player.play([&] {
         controls_.advance(1.0 / HeadlessDriver::kFramesPerSecond);
         tally_.sampleStore();

@@ -70,6 +70,25 @@ TEST_F(PlaythroughTest, AStorePastTheLastLevelAskedForStopsAtOnce) {
     EXPECT_EQ(line["attempts"].GetInt(), 0);
 }
 
+// The human-like player model plays the same flow; a seed gives the same run.
+TEST_F(PlaythroughTest, ThePlayerModelPlaysTheFlowAndASeedGivesTheSameRun) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        std::string store = storePath() + std::to_string(run);
+        RunResult result = runDriver({"--headless", "--playthrough", "--levels", "1-6", "--player", "model", "--seed", "5",
+                                      "--store", store, "--clock", "2019-03-10T10:00:00"});
+        EXPECT_EQ(result.exitCode, 0) << result.stdOut;
+        rapidjson::Document line;
+        line.Parse(result.stdOut.c_str());
+        ASSERT_TRUE(line.IsObject()) << result.stdOut;
+        EXPECT_STREQ(line["player"].GetString(), "model");
+        EXPECT_TRUE(line["reached"].GetBool());
+        EXPECT_EQ(line["levelsWon"].GetInt(), 6);
+        if (run == 0) first = result.stdOut;
+        else EXPECT_EQ(result.stdOut, first);
+    }
+}
+
 // A level that cannot be won (one move, nothing bursts): the player buys no
 // moves without coins, gives up, retries until the lives run out, leaves the
 // app until they are back, and at last stops and says where and why.
@@ -94,8 +113,7 @@ TEST_F(PlaythroughTest, BadOptionsAreRefusedWithOneLine) {
         std::vector<std::string> args;
         std::string said;
     };
-    for (const Case& c : {Case{{"--headless", "--playthrough", "--player", "model"}, "the player model is not in this build"},
-                          Case{{"--headless", "--playthrough", "--player", "weak"}, "expected model or strong"},
+    for (const Case& c : {Case{{"--headless", "--playthrough", "--player", "weak"}, "expected model or strong"},
                           Case{{"--headless", "--playthrough", "--levels", "12-3"}, "--levels '12-3'"},
                           Case{{"--headless", "--playthrough", "--levels", "0-3"}, "--levels '0-3'"},
                           Case{{"--headless", "--playthrough", "--levels", "1-281"}, "--levels '1-281'"},
