@@ -14,10 +14,13 @@ namespace contentgen {
 void levelPathPoint(int section, int i, double& x, double& y)
 {
     // A winding road from the bottom to the top, a different swing per section.
+    // The swing stays within 170 of the middle: the map's tilted camera shows
+    // the near end of the road magnified, and on tall phones a wider swing
+    // puts the nearest level buttons past the screen's edge.
     double t = i / 39.0;
     y = 260 + t * 3300;
     double phase = section * 1.3;
-    x = 400 + 240 * std::sin(t * (7.5 + section * 0.35) + phase) * (0.85 + 0.15 * std::cos(t * 3 + section));
+    x = 400 + 170 * std::sin(t * (7.5 + section * 0.35) + phase) * (0.85 + 0.15 * std::cos(t * 3 + section));
 }
 
 namespace {
