@@ -50,6 +50,8 @@ bool enabled(const engine::Node* node) {
 
 }  // namespace
 
+static bool rewardShowing(engine::Node& root);
+
 void PlaythroughPlayer::onTitle() {
     engine::Scene* scene = PlaythroughControls::scene();
     if (sceneEntered_) {
@@ -146,7 +148,9 @@ void PlaythroughPlayer::onMapDialog(engine::Node& dialog, const std::string& typ
         return wait(0.5);
     }
     if (type == "DailyLayer") {
-        if (age < kDailySettle) return wait(0.25);
+        // Day six and seven show their rewards one after another over the
+        // dialog, each taking every touch while it shows.
+        if (age < kDailySettle || rewardShowing(dialog)) return wait(0.25);
         tapIn(&dialog, "DailyScene/Panel_1/Button_1");
         return wait(0.5);
     }

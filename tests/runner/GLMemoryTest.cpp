@@ -31,6 +31,11 @@ protected:
 };
 
 TEST_F(GLMemoryTest, ResidentMemoryStaysFlatOverALevelDrawnByGL) {
+#ifdef BUBBLE_SANITIZED_BUILD
+    // AddressSanitizer keeps freed memory in quarantine: resident memory
+    // grows by design there and says nothing of the game's.
+    GTEST_SKIP() << "resident memory is not the game's own in a sanitizer build";
+#endif
     std::vector<std::string> a = {"--headless", "--level", "1", "--render", "gl", "--store", (dir_ / "store.db").string(),
                                   "--clock", "2019-03-10T10:00:00"};
     DriverProcess driver(a);

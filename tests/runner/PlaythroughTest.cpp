@@ -70,6 +70,23 @@ TEST_F(PlaythroughTest, AStorePastTheLastLevelAskedForStopsAtOnce) {
     EXPECT_EQ(line["attempts"].GetInt(), 0);
 }
 
+// Day six of the daily reward shows two rewards one after another over the
+// dialog; the player waits for them instead of tapping a covered button.
+TEST_F(PlaythroughTest, TheSixthDaysTwoRewardsAreWaitedFor) {
+    DriverProcess prepare({"--headless", "--scene", "empty", "--store", storePath()});
+    prepare.request(R"({"op":"store_set","key":"continueDay","type":"int","value":5})");
+    prepare.request(R"({"op":"quit"})");
+    ASSERT_EQ(prepare.wait(), 0);
+    RunResult run = runDriver({"--headless", "--playthrough", "--levels", "20-21", "--store", storePath(), "--clock",
+                               "2019-03-10T10:00:00"});
+    EXPECT_EQ(run.exitCode, 0) << run.stdOut;
+    rapidjson::Document line;
+    line.Parse(run.stdOut.c_str());
+    ASSERT_TRUE(line.IsObject()) << run.stdOut;
+    EXPECT_TRUE(line["reached"].GetBool()) << run.stdOut;
+    EXPECT_EQ(line["dailyRewards"].GetInt(), 1);
+}
+
 // The human-like player model plays the same flow; a seed gives the same run.
 TEST_F(PlaythroughTest, ThePlayerModelPlaysTheFlowAndASeedGivesTheSameRun) {
     std::string first;
