@@ -36,6 +36,15 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What a character code is drawn as. The game writes reward counts as
+// "*5": in its bitmap fonts '*' is a multiplication sign, as a player reads it.
+std::string glyphText(int c)
+{
+    if (c == '*')
+        return "\xC3\x97"; // U+00D7 MULTIPLICATION SIGN
+    return std::string(1, static_cast<char>(c));
+}
+
 void renderFont(Output& out, const FontStyle& st)
 {
     // Measure every printable ASCII glyph.
@@ -46,9 +55,9 @@ void renderFont(Output& out, const FontStyle& st)
     cairo_font_extents(pc, &fe);
     std::vector<Glyph> glyphs;
     for (int c = 32; c < 127; ++c) {
-        char s[2] = {static_cast<char>(c), 0};
+        std::string s = glyphText(c);
         cairo_text_extents_t e;
-        cairo_text_extents(pc, s, &e);
+        cairo_text_extents(pc, s.c_str(), &e);
         glyphs.push_back(Glyph{c, e.x_bearing, e.y_bearing, e.width, e.height, e.x_advance});
     }
     cairo_destroy(pc);
@@ -80,11 +89,11 @@ void renderFont(Output& out, const FontStyle& st)
     for (const auto& g : glyphs) {
         if (g.id == 32)
             continue;
-        char s[2] = {static_cast<char>(g.id), 0};
+        std::string s = glyphText(g.id);
         double penX = g.x + pad - g.bx, penY = g.y + pad - g.by;
         cairo_new_path(cr);
         cairo_move_to(cr, penX, penY);
-        cairo_text_path(cr, s);
+        cairo_text_path(cr, s.c_str());
         setColour(cr, st.outline);
         cairo_set_line_width(cr, st.outlineWidth * 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
