@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {1, "CSBs/LevelsScene.csb", "BG", 100, 2,
+const MapSectionPlan kSpec = {1, "CSBs/LevelsScene.csb", "BG", 100, 2,
      {{"thing%d", -1, 99}},
      "Button_1_%d", false,
      {"shui_1", "shui_2"}, false, "SeaEffect3.fsh", "water_normal3.png",

@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {2, "CSBs/Map2.csb", "map2_1", 99, 4,
+const MapSectionPlan kSpec = {2, "CSBs/Map2.csb", "map2_1", 99, 4,
      {{"Sprite_%d", 0, 99}, {"Cloud_%d", 19, 24, true}},
      "levelsMain_26_%d", false,
      {"shui_1", "shui_2"}, false, "SeaEffect3.fsh", "water_normal3.png",

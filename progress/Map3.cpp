@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {3, "CSBs/Map3.csb", "map2_1", 98, 4,
+const MapSectionPlan kSpec = {3, "CSBs/Map3.csb", "map2_1", 98, 4,
      {{"Sprite_%d", 0, 99}},
      "level_%d", true,
      {"shui_1", "shui_2"}, false, "SeaEffect3.fsh", "water_normal3.png",

@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {4, "CSBs/Map4.csb", "map2_1", 97, 4,
+const MapSectionPlan kSpec = {4, "CSBs/Map4.csb", "map2_1", 97, 4,
      {{"Sprite_%d", 0, 25}},
      "levelsMainUnlock_123_%d", false,
      {"map4"}, true, "SeaEffect4.fsh", "WaterEffect4.png",

@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {5, "CSBs/Map5.csb", "map2_1", 96, 4,
+const MapSectionPlan kSpec = {5, "CSBs/Map5.csb", "map2_1", 96, 4,
      {{"Sprite_%d", 0, 34}},
      "levelsMainUnlock_123_%d", false,
      {"shui_1", "shui_2", "Sprite_35"}, false, "SeaEffect3.fsh", "water_normal3.png",

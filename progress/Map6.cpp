@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {6, "CSBs/Map6.csb", "map2_1", 96, 4,
+const MapSectionPlan kSpec = {6, "CSBs/Map6.csb", "map2_1", 96, 4,
      {{"Sprite_%d", 1, 99}, {"Sprite_0_%d", -1, 99, true, true}},
      "levelsMainUnlock_123_%d", false,
      {"shui1", "shui2"}, false, "SeaEffect3.fsh", "water_normal3.png",

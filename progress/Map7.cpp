@@ -2,7 +2,7 @@
 
 namespace {
 
-const MapSectionSpec kSpec = {7, "CSBs/Map7.csb", "map2_1", 96, 4,
+const MapSectionPlan kSpec = {7, "CSBs/Map7.csb", "map2_1", 96, 4,
      {{"Sprite_%d", 1, 99}, {"Sprite_0_%d", -1, 99, true, true}},
      "levelsMainUnlock_123_%d", false,
      // No water in the mountains.

@@ -37,28 +37,28 @@ bool musicOn() { return engine::KeyValueStore::getInstance().getBoolForKey(Store
 
 }  // namespace
 
-void MapSection::build(const MapSectionSpec& spec) {
-    spec_ = &spec;
+void MapSection::build(const MapSectionPlan& plan) {
+    plan_ = &plan;
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    layout_ = engine::LayoutReader::createNode(spec.layoutFile);
+    layout_ = engine::LayoutReader::createNode(plan.layoutFile);
     if (!layout_) {
-        engine::log("MapSection: section %d has no layout %s", spec.number, spec.layoutFile);
+        engine::log("MapSection: section %d has no layout %s", plan.number, plan.layoutFile);
         return;
     }
-    addChild(layout_, kLayoutZ, layoutTag(spec.number));
-    if (spec.number <= 4) {
+    addChild(layout_, kLayoutZ, layoutTag(plan.number));
+    if (plan.number <= 4) {
         setPosition(visible.width / 2, 0);
-        if (spec.number == 1) setAnchorPoint(engine::Vec2(0.5f, 0));
+        if (plan.number == 1) setAnchorPoint(engine::Vec2(0.5f, 0));
     } else {
         layout_->setAnchorPoint(engine::Vec2(0.5f, 0));
         layout_->setPosition(visible.width / 2, 0);
     }
-    if (engine::Timeline* timeline = engine::LayoutReader::createTimeline(spec.layoutFile)) {
+    if (engine::Timeline* timeline = engine::LayoutReader::createTimeline(plan.layoutFile)) {
         layout_->runAction(timeline);
         timeline->gotoFrameAndPlay(0, true);
     }
     placeBackground();
-    setTag(sectionTag(spec.number));
+    setTag(sectionTag(plan.number));
     setUpClouds();
     setUpDecorations();
     placeButtons();
@@ -66,30 +66,30 @@ void MapSection::build(const MapSectionSpec& spec) {
 }
 
 void MapSection::placeBackground() {
-    background_ = layout_->getChildByName(spec_->backgroundChild);
+    background_ = layout_->getChildByName(plan_->backgroundChild);
     if (!background_) {
-        engine::log("MapSection: section %d has no background part %s", spec_->number, spec_->backgroundChild);
+        engine::log("MapSection: section %d has no background part %s", plan_->number, plan_->backgroundChild);
         return;
     }
     if (!Levels::scoNode) {
         // Nowhere to move it: it stays in the layout, drawn with the section.
-        engine::log("MapSection: no map container for the background of section %d", spec_->number);
+        engine::log("MapSection: no map container for the background of section %d", plan_->number);
         return;
     }
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     background_->retain();
     background_->removeFromParentAndCleanup(false);
-    Levels::scoNode->addChild(background_, spec_->backgroundZ, backgroundTag(spec_->number));
+    Levels::scoNode->addChild(background_, plan_->backgroundZ, backgroundTag(plan_->number));
     background_->release();
     background_->setPosition(visible.width / 2, 0);
-    if (spec_->number != 1) background_->setAnchorPoint(engine::Vec2(0.5f, 0));
+    if (plan_->number != 1) background_->setAnchorPoint(engine::Vec2(0.5f, 0));
 }
 
 void MapSection::setUpClouds() {
-    for (int k = 1; k <= spec_->clouds; ++k) {
+    for (int k = 1; k <= plan_->clouds; ++k) {
         engine::Node* cloud = layout_->getChildByName(formatted("yun%d", k));
         if (!cloud) continue;
-        cloud->setTag(cloudTag(spec_->number, k));
+        cloud->setTag(cloudTag(plan_->number, k));
         cloud->setRotationX(kStandUpDegrees);
         cloud->setLocalZOrder(depthOrder(*cloud));
         cloud->setOpacity(0);
@@ -97,7 +97,7 @@ void MapSection::setUpClouds() {
 }
 
 void MapSection::setUpDecorations() {
-    for (const MapSectionSpec::Decorations& family : spec_->decorations) {
+    for (const MapSectionPlan::Decorations& family : plan_->decorations) {
         for (int i = family.first; i <= family.last; ++i) {
             engine::Node* node = layout_->getChildByName(formatted(family.format, i));
             if (!node) continue;
@@ -112,8 +112,8 @@ void MapSection::placeButtons() {
     const int bank = Levels::nextBankOffset();
     const int first = firstLevel();
     for (int j = 0; j < Levels::kBankSize; ++j) {
-        engine::Node* placeholder = layout_->getChildByName(formatted(spec_->placeholderFormat, j));
-        const int i = spec_->reversedPlaceholders ? Levels::kBankSize - 1 - j : j;
+        engine::Node* placeholder = layout_->getChildByName(formatted(plan_->placeholderFormat, j));
+        const int i = plan_->reversedPlaceholders ? Levels::kBankSize - 1 - j : j;
         const size_t index = static_cast<size_t>(bank + i);
         if (!placeholder || index >= Levels::levelsArr.size()) continue;
         LevelsButton* button = Levels::levelsArr[index].get();
@@ -122,7 +122,7 @@ void MapSection::placeButtons() {
         button->setRotationX(kStandUpDegrees);
         button->setCameraMask(kLoaderCameraMask, true);
         engine::Vec2 at = placeholder->getPosition();
-        if (spec_->number <= 4) at.y += 40;
+        if (plan_->number <= 4) at.y += 40;
         button->setPosition(at);
         const int level = first + i;
         button->setButtonLevel(level);
@@ -139,11 +139,11 @@ void MapSection::placeButtons() {
 }
 
 void MapSection::setUpWater() {
-    if (spec_->waterNodes.empty()) return;
-    engine::ShaderProgram* program = engine::ShaderProgram::createWithFragmentFile(spec_->waterShader);
+    if (plan_->waterNodes.empty()) return;
+    engine::ShaderProgram* program = engine::ShaderProgram::createWithFragmentFile(plan_->waterShader);
     if (!program) return;  // logged; the water shows as a plain picture
     engine::ProgramState* state = engine::ProgramState::create(program);
-    if (engine::Texture2D* normals = engine::TextureCache::getInstance().addImage(spec_->waterNormalMap)) {
+    if (engine::Texture2D* normals = engine::TextureCache::getInstance().addImage(plan_->waterNormalMap)) {
         engine::TexParams params;
         params.minFilter = engine::TextureFilter::Linear;
         params.magFilter = engine::TextureFilter::Linear;
@@ -152,12 +152,12 @@ void MapSection::setUpWater() {
         normals->setTexParameters(params);
         state->setUniformTexture("u_normalMap", normals);
     }
-    engine::Node* parent = spec_->waterInBackground ? background_ : layout_;
-    for (const char* name : spec_->waterNodes) {
+    engine::Node* parent = plan_->waterInBackground ? background_ : layout_;
+    for (const char* name : plan_->waterNodes) {
         auto* water = parent ? dynamic_cast<engine::Sprite*>(parent->getChildByName(name)) : nullptr;
         if (water) water->setProgramState(state);
     }
-    if (spec_->waterInBackground && background_) {
+    if (plan_->waterInBackground && background_) {
         if (engine::Sprite* land = engine::Sprite::create("seaLand.png")) {
             const engine::Size visible = engine::Director::getInstance().getVisibleSize();
             land->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -170,9 +170,9 @@ void MapSection::setUpWater() {
 
 void MapSection::onEnter() {
     Node::onEnter();
-    if (!spec_) return;
+    if (!plan_) return;
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-    audio.playBackgroundMusic(spec_->music, true);
+    audio.playBackgroundMusic(plan_->music, true);
     if (!musicOn()) audio.pauseBackgroundMusic();
 }
 

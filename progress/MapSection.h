@@ -7,7 +7,7 @@
 
 /// What tells one map section from another: its layout, the names of its
 /// parts and its music. The seven sections share one way of being built.
-struct MapSectionSpec {
+struct MapSectionPlan {
     /// A family of decoration names, "Sprite_%d" for first..last.
     struct Decorations {
         const char* format;
@@ -47,7 +47,7 @@ public:
     static int layoutTag(int n) { return (990 + n) * 10; }
     static int cloudTag(int n, int k) { return (990 + n) * 10 + k; }
 
-    int getNumber() const { return spec_ ? spec_->number : 0; }
+    int getNumber() const { return plan_ ? plan_->number : 0; }
     int firstLevel() const { return (getNumber() - 1) * 40 + 1; }
     engine::Node* getLayout() const { return layout_; }
     engine::Node* getBackground() const { return background_; }
@@ -59,8 +59,8 @@ public:
     static constexpr uint16_t kLoaderCameraMask = 2;
 
 protected:
-    /// Builds everything from the spec (the sections' initUi).
-    void build(const MapSectionSpec& spec);
+    /// Builds the section from its plan: layout, background, clouds, decorations, placeholders and water.
+    void build(const MapSectionPlan& plan);
 
 private:
     void placeBackground();
@@ -69,7 +69,7 @@ private:
     void placeButtons();
     void setUpWater();
 
-    const MapSectionSpec* spec_ = nullptr;
+    const MapSectionPlan* plan_ = nullptr;
     engine::Node* layout_ = nullptr;
     engine::Node* background_ = nullptr;
 };

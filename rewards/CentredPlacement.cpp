@@ -1,5 +1,8 @@
 #include "rewards/CentredPlacement.h"
 
+#include "engine/anim/LayoutReader.h"
+#include "engine/anim/Timeline.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -22,6 +25,18 @@ void place(engine::Node& layout, const engine::Size& visible) {
 void add(engine::Node& dialog, engine::Node& layout) {
     dialog.addChild(&layout, kZOrder);
     place(layout, engine::Director::getInstance().getVisibleSize());
+}
+
+engine::Node* open(engine::Node& dialog, const char* layoutFile, engine::Timeline*& timeline) {
+    timeline = nullptr;
+    engine::Node* layout = engine::LayoutReader::createNode(layoutFile);
+    if (!layout) {
+        engine::log("%s: no layout %s", dialog.getName().c_str(), layoutFile);
+        return nullptr;
+    }
+    add(dialog, *layout);
+    if ((timeline = engine::LayoutReader::createTimeline(layoutFile))) layout->runAction(timeline);
+    return layout;
 }
 
 }  // namespace CentredPlacement

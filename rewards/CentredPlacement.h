@@ -2,6 +2,7 @@
 
 namespace engine {
 class Node;
+class Timeline;
 struct Size;
 }  // namespace engine
 
@@ -18,5 +19,10 @@ void place(engine::Node& layout, const engine::Size& visible);
 /// Adds the layout to the dialog at z-order 100 and places it on the
 /// visible size.
 void add(engine::Node& dialog, engine::Node& layout);
+/// Reads the layout file, adds it centred to the dialog and runs its
+/// timeline on it (timeline is nullptr when the file has none). Returns the
+/// layout; nullptr, with one log line naming the dialog, when the file is
+/// missing.
+engine::Node* open(engine::Node& dialog, const char* layoutFile, engine::Timeline*& timeline);
 
 }  // namespace CentredPlacement

@@ -1,10 +1,8 @@
 #include "rewards/GuangGaoLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/anim/LayoutReader.h"
 #include "engine/anim/Timeline.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "platform/SDKUtil.h"
 #include "progress/CommonTool.h"
@@ -34,17 +32,9 @@ bool GuangGaoLayer::init() {
     if (!BaseLayer::init()) return false;
     setName("GuangGaoLayer");  // a unique head for the name paths of its buttons
     GameAudio::playEffect("Sounds/targetdown.mp3");
-    layout_ = engine::LayoutReader::createNode(kLayoutFile);
-    if (!layout_) {
-        // No close button without the layout: a tap anywhere closes instead.
-        engine::log("GuangGaoLayer: no layout %s", kLayoutFile);
-        return true;
-    }
-    CentredPlacement::add(*this, *layout_);
-    if ((timeline_ = engine::LayoutReader::createTimeline(kLayoutFile))) {
-        layout_->runAction(timeline_);
-        playFrames(0, 55);
-    }
+    // No close button without the layout: a tap anywhere closes instead.
+    if (!(layout_ = CentredPlacement::open(*this, kLayoutFile, timeline_))) return true;
+    if (timeline_) playFrames(0, 55);
 
     engine::Node* panel = layout_->getChildByName("Panel_1");
     engine::Node* frame = panel ? panel->getChildByName("zhi") : nullptr;

@@ -1,10 +1,9 @@
+#include "rewards/CoinVideo.h"
 #include "rewards/GuangGaoVideoLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/anim/LayoutReader.h"
 #include "engine/anim/Timeline.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "platform/SDKUtil.h"
 #include "progress/CommonTool.h"
@@ -29,17 +28,9 @@ bool GuangGaoVideoLayer::init() {
     if (!BaseLayer::init()) return false;
     setName("GuangGaoVideoLayer");  // a unique head for the name paths of its buttons
     GameAudio::playEffect("Sounds/targetdown.mp3");
-    layout_ = engine::LayoutReader::createNode(kLayoutFile);
-    if (!layout_) {
-        // No close button without the layout: a tap anywhere closes instead.
-        engine::log("GuangGaoVideoLayer: no layout %s", kLayoutFile);
-        return true;
-    }
-    CentredPlacement::add(*this, *layout_);
-    if ((timeline_ = engine::LayoutReader::createTimeline(kLayoutFile))) {
-        layout_->runAction(timeline_);
-        playFrames(0, 55);
-    }
+    // No close button without the layout: a tap anywhere closes instead.
+    if (!(layout_ = CentredPlacement::open(*this, kLayoutFile, timeline_))) return true;
+    if (timeline_) playFrames(0, 55);
 
     engine::Node* panel = layout_->getChildByName("Panel_1");
     closeButton_ = panel ? dynamic_cast<engine::Button*>(panel->getChildByName("guanbi")) : nullptr;
@@ -65,19 +56,7 @@ void GuangGaoVideoLayer::onWatch() {
 }
 
 void GuangGaoVideoLayer::playVideoCallBack() {
-    SDKUtil::getInstance()->addUserEvent("video", "video_coin");
-    AchievementSystem::getInstance()->addTask(TaskType::WATCH_VIDEO, 1);
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(StoreKey::watchTimes, store.getIntegerForKey(StoreKey::watchTimes, 0) + 1);
-    // The reward dialog grants at creation, so coins earned after this
-    // dialog has gone (a late answer) are still in the store.
-    GetRewardLayers* reward = GetRewardLayers::createWithType(REWARD_COIN, kRewardCoins);
-    if (!isRunning()) {
-        // Never shown: its own animations would otherwise hold it for ever.
-        reward->cleanup();
-        return;
-    }
-    addChild(reward, kRewardZ);
+    if (!CoinVideo::rewardWatched(*this, kRewardCoins, kRewardZ)) return;
     for (engine::Button* button : {closeButton_, watchButton_}) {
         if (button) button->setTouchEnabled(false);
     }

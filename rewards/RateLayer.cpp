@@ -1,10 +1,8 @@
 #include "rewards/RateLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/anim/LayoutReader.h"
 #include "engine/anim/Timeline.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "level_ui/StartLayer.h"
 #include "platform/SDKUtil.h"
@@ -25,15 +23,9 @@ RateLayer::~RateLayer() = default;
 bool RateLayer::init() {
     if (!BaseLayer::init()) return false;
     setName("RateLayer");  // a unique head for the name paths of its buttons
-    layout_ = engine::LayoutReader::createNode(kLayoutFile);
-    if (!layout_) {
-        // No close button without the layout: a tap anywhere closes instead.
-        engine::log("RateLayer: no layout %s", kLayoutFile);
-        return true;
-    }
-    CentredPlacement::add(*this, *layout_);
-    if ((timeline_ = engine::LayoutReader::createTimeline(kLayoutFile))) {
-        layout_->runAction(timeline_);
+    // No close button without the layout: a tap anywhere closes instead.
+    if (!(layout_ = CentredPlacement::open(*this, kLayoutFile, timeline_))) return true;
+    if (timeline_) {
         timeline_->gotoFrameAndPlay(0, 100, false);
         runAction(engine::Sequence::create({engine::DelayTime::create(kIdleDelay), engine::CallFunc::create([this] {
                                                 if (!closing_) timeline_->gotoFrameAndPlay(250, 490, true);

@@ -1,3 +1,4 @@
+#include "rewards/CoinVideo.h"
 #include "rewards/ShopLayer.h"
 
 #include "engine/actions/Actions.h"
@@ -157,19 +158,7 @@ void ShopLayer::greyVideoButton() {
 }
 
 void ShopLayer::playVideoCallBack() {
-    SDKUtil::getInstance()->addUserEvent("video", "video_coin");
-    AchievementSystem::getInstance()->addTask(TaskType::WATCH_VIDEO, 1);
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(StoreKey::watchTimes, store.getIntegerForKey(StoreKey::watchTimes, 0) + 1);
-    // The reward dialog grants at creation, so coins earned after the shop
-    // has closed (a late answer) are still in the store.
-    GetRewardLayers* reward = GetRewardLayers::createWithType(REWARD_COIN, kRewardCoins);
-    if (!isRunning()) {
-        // Never shown: its own animations would otherwise hold it for ever.
-        reward->cleanup();
-        return;
-    }
-    addChild(reward, kRewardZ);
+    if (!CoinVideo::rewardWatched(*this, kRewardCoins, kRewardZ)) return;
     if (!CommonTool::getInstance()->isVideoReady()) greyVideoButton();
 }
 

@@ -1,3 +1,4 @@
+#include "rewards/CoinVideo.h"
 #include "rewards/TaskLayer.h"
 
 #include "engine/actions/Actions.h"
@@ -187,16 +188,7 @@ void TaskLayer::playVideo() {
 }
 
 void TaskLayer::playVideoCallBack() {
-    SDKUtil::getInstance()->addUserEvent("video", "video_coin");
-    AchievementSystem::getInstance()->addTask(TaskType::WATCH_VIDEO, 1);
-    store().setIntegerForKey(StoreKey::watchTimes, store().getIntegerForKey(StoreKey::watchTimes, 0) + 1);
-    // Granted at creation: a video answered after the dialog closed still pays.
-    GetRewardLayers* reward = GetRewardLayers::createWithType(REWARD_COIN, kVideoCoins);
-    if (!isRunning()) {
-        reward->cleanup();
-        return;
-    }
-    addChild(reward, kVideoRewardZ);
+    if (!CoinVideo::rewardWatched(*this, kVideoCoins, kVideoRewardZ)) return;
     requestReload();
 }
 
