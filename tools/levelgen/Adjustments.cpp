@@ -1,5 +1,6 @@
 #include "tools/levelgen/Adjustments.h"
 
+#include "tools/levelgen/KeyValueLines.h"
 #include "tools/levelgen/LevelTypes.h"
 
 #include <charconv>
@@ -86,28 +87,7 @@ void applyKey(LevelAdjustment& adj, const std::string& key, const std::string& v
 Adjustments parseAdjustments(const std::string& text, const std::string& sourceName)
 {
     Adjustments result;
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        const std::string where = sourceName + ":" + std::to_string(lineNumber);
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::string word;
-        while (words >> word) {
-            const auto eq = word.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                throw std::runtime_error(where + ": expected key=value, found '" + word + "'");
-            }
-            entries.push_back({word.substr(0, eq), word.substr(eq + 1)});
-        }
-        if (entries.empty()) {
-            continue;
-        }
+    levelgen::forEachKeyValueLine(text, sourceName, [&](const std::string& where, const levelgen::KeyValues& entries) {
         if (entries.front().first != "level") {
             throw std::runtime_error(where + ": a line starts with level=N or level=A-B");
         }
@@ -124,7 +104,7 @@ Adjustments parseAdjustments(const std::string& text, const std::string& sourceN
                 applyKey(adj, entries[i].first, entries[i].second, where);
             }
         }
-    }
+    });
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/levelgen/TargetCurve.h"
 
+#include "tools/levelgen/KeyValueLines.h"
 #include "tools/levelgen/LevelTypes.h"
 
 #include <algorithm>
@@ -73,28 +74,7 @@ TargetCurve parseCurve(const std::string& text, const std::string& sourceName, c
     std::map<int, double> overrides;
     std::map<int, CurveKind> overrideKinds;
 
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        const std::string where = sourceName + ":" + std::to_string(lineNumber);
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::string word;
-        while (words >> word) {
-            const auto eq = word.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                throw std::runtime_error(where + ": expected key=value, found '" + word + "'");
-            }
-            entries.push_back({word.substr(0, eq), word.substr(eq + 1)});
-        }
-        if (entries.empty()) {
-            continue;
-        }
+    levelgen::forEachKeyValueLine(text, sourceName, [&](const std::string& where, const levelgen::KeyValues& entries) {
         const std::string& head = entries.front().first;
         const auto onlyKey = [&](const char* key) {
             if (entries.size() != 1) {
@@ -180,7 +160,7 @@ TargetCurve parseCurve(const std::string& text, const std::string& sourceName, c
         } else {
             throw std::runtime_error(where + ": unknown rule '" + head + "'");
         }
-    }
+    });
     for (int s = 0; s < kSections; ++s) {
         if (!sections[static_cast<std::size_t>(s)]) {
             throw std::runtime_error(sourceName + ": section " + std::to_string(s + 1) + " has no rule");
