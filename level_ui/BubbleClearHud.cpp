@@ -134,6 +134,7 @@ void BubbleClear::initUI() {
 
     // 6: the settings button; a player who never won a level has no use for it.
     auto* settings = engine::Button::create("CSBs/SetResouce/GameSet.png");
+    settings->setName("settingsButton");  // a name scripts can tap
     settings->setScale(0.8f);
     float sw = settings->getContentSize().width;
     settings->setPosition({sw / 2.f + 10.f, sw / 2.f});
