@@ -49,6 +49,7 @@ PopCell* PopCell::createWithType(char kind, int row, int col) {
     return engine::createWith(new PopCell(), [&](PopCell& cell) {
         if (!cell.init()) return false;
         cell.initWithType(kind, row, col);
+        cell.reserveRoomForEffects();
         return true;
     });
 }
@@ -57,8 +58,14 @@ PopCell* PopCell::createWithType(char kind, int row, int col, std::vector<std::s
     return engine::createWith(new PopCell(), [&](PopCell& cell) {
         if (!cell.init()) return false;
         cell.initWithType(kind, row, col, specials);
+        cell.reserveRoomForEffects();
         return true;
     });
+}
+
+void PopCell::reserveRoomForEffects() {
+    // An idle or a burst effect joins the cell's pictures now and then.
+    reserveChildren(getChildrenCount() + 2);
 }
 
 engine::Vec2 PopCell::centre() const {

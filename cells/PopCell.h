@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 class Animations;
+namespace engine {
+class Action;
+}
 
 /// One bubble: a cell of the board's grid, a launcher bubble or a booster
 /// bubble. Its kind is the level file's one-character code; row and column
@@ -153,7 +157,11 @@ public:
     bool batFlying = false;
 
 private:
+    // The short idles' timers, made once and run again each time: an idle
+    // that comes back every few seconds allocates nothing.
+    engine::RefPtr<engine::Action> iceWaitTimer_, eggWaitTimer_;
     engine::Node* addPicture(engine::Node* picture, int z, bool sizeToCell);
+    void reserveRoomForEffects();
     void buildKind(char code);
     void applySpecial(const std::string& special, char code);
     engine::Vec2 centre() const;

@@ -43,13 +43,18 @@ void PopCell::doIceWait() {
     iceWaiting = true;
     shimmer->playWait();
     show(iceSprite, false);
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
-        // Ice that broke meanwhile has its own effect under the tag now.
-        if (iceBreaking || !iceWaiting) return;
-        CellEffects::release(this, kIceTag);
-        show(iceSprite, true);
-        iceWaiting = false;
-    })}));
+    if (!iceWaitTimer_) {
+        iceWaitTimer_ = engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
+            // Ice that broke meanwhile has its own effect under the tag now.
+            if (iceBreaking || !iceWaiting) return;
+            CellEffects::release(this, kIceTag);
+            show(iceSprite, true);
+            iceWaiting = false;
+        })});
+    }
+    // Restarted from its beginning if it still ran.
+    stopAction(iceWaitTimer_.get());
+    runAction(iceWaitTimer_.get());
 }
 
 void PopCell::doDanWait() {
@@ -59,13 +64,17 @@ void PopCell::doDanWait() {
     eggWaiting = true;
     wobble->playWait();
     show(bodySprite, false);
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
-        // A broken egg plays its hatching on the same effect and goes.
-        if (isCleared) return;
-        CellEffects::release(this, kEggTag);
-        show(bodySprite, true);
-        eggWaiting = false;
-    })}));
+    if (!eggWaitTimer_) {
+        eggWaitTimer_ = engine::Sequence::create({engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
+            // A broken egg plays its hatching on the same effect and goes.
+            if (isCleared) return;
+            CellEffects::release(this, kEggTag);
+            show(bodySprite, true);
+            eggWaiting = false;
+        })});
+    }
+    stopAction(eggWaitTimer_.get());
+    runAction(eggWaitTimer_.get());
 }
 
 void PopCell::doNailWait() {

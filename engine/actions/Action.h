@@ -4,7 +4,9 @@
 
 namespace engine {
 
+class ActionManager;
 class Node;
+struct ActionEntry;
 
 /// Something a node does over time. Actions are run through
 /// Node::runAction(); the ActionManager steps them once per frame. An action
@@ -28,6 +30,10 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+private:
+    friend class ActionManager;
+    ActionEntry* runEntry_ = nullptr;  // while the manager runs it
 };
 
 /// An action with a duration; update(t) receives progress 0..1.

@@ -26,9 +26,47 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
+// Hands out the blocks a skeleton's spare list holds before asking the heap,
+// and gives freed blocks back to it: a skeleton that switches animations
+// every few seconds makes a track entry each time, and that should not go to
+// the heap once the game runs. The list belongs to the skeleton and frees
+// what it holds when the skeleton goes.
+template <class T>
+struct SpareAllocator {
+    using value_type = T;
+    std::vector<void*>* spare;
+    explicit SpareAllocator(std::vector<void*>* list) : spare(list) {}
+    template <class U>
+    SpareAllocator(const SpareAllocator<U>& o) : spare(o.spare) {}
+    T* allocate(size_t n) {
+        if (n == 1 && !spare->empty()) {
+            void* p = spare->back();
+            spare->pop_back();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        // The list has room for every block the skeleton ever held at once.
+        if (n == 1 && spare->size() < spare->capacity()) {
+            spare->push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const SpareAllocator<U>& o) const { return spare == o.spare; }
+    template <class U>
+    bool operator!=(const SpareAllocator<U>& o) const { return spare != o.spare; }
+};
+
 }  // namespace
 
 SkeletonAnimation::~SkeletonAnimation() = default;
+
+SkeletonAnimation::SpareBlocks::~SpareBlocks() {
+    for (void* p : blocks) ::operator delete(p);
+}
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonPath, const std::string& atlasPath,
                                                          float scale) {
@@ -42,6 +80,22 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     node->setCascadeColorEnabled(true);
     node->setCascadeOpacityEnabled(true);
     node->applyPose();
+    // The mixing poses get their storage now, not in the first mix, and
+    // the entries of a switch with its mix and its queued follower are
+    // made once and given back, so the first switch finds them kept.
+    for (Pose& p : node->mixScratch_) {
+        p.bones = node->bones_;
+        p.attachments = node->attachments_;
+        p.colors = node->colors_;
+    }
+    node->poseScratch_ = node->mixScratch_[0];
+    node->spareEntries_.blocks.reserve(8);
+    node->mixes_.reserve(4);
+    {
+        std::shared_ptr<Entry> made[3] = {node->newEntry(), node->newEntry(), node->newEntry()};
+    }
+    node->notices_.reserve(8);
+    node->noticesSent_.reserve(8);
     node->autorelease();
     return node;
 }
@@ -52,14 +106,30 @@ SkeletonAnimation::Track& SkeletonAnimation::track(int index) {
     return tracks_[index];
 }
 
+std::shared_ptr<SkeletonAnimation::Entry> SkeletonAnimation::newEntry() {
+    return std::allocate_shared<Entry>(SpareAllocator<Entry>(&spareEntries_.blocks));
+}
+
 float SkeletonAnimation::mixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const {
     if (!from || !to) return 0;
-    auto it = mixes_.find(from->name + "\n" + to->name);
-    return it == mixes_.end() ? 0 : it->second;
+    for (const Mix& m : mixes_)
+        if (m.from == from && m.to == to) return m.duration;
+    return 0;
 }
 
 void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
-    mixes_[from + "\n" + to] = std::max(0.0f, duration);
+    // A pair naming an animation the skeleton does not have never mixes.
+    const SkeletonAnimationData* a = data_->findAnimation(from);
+    const SkeletonAnimationData* b = data_->findAnimation(to);
+    if (!a || !b) return;
+    duration = std::max(0.0f, duration);
+    for (Mix& m : mixes_) {
+        if (m.from == a && m.to == b) {
+            m.duration = duration;
+            return;
+        }
+    }
+    mixes_.push_back({a, b, duration});
 }
 
 bool SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
@@ -69,7 +139,7 @@ bool SkeletonAnimation::setAnimation(int index, const std::string& name, bool lo
         return false;
     }
     Track& t = track(index);
-    auto entry = std::make_shared<Entry>();
+    auto entry = newEntry();
     entry->animation = animation;
     entry->loop = loop;
     if (t.current && t.current->time >= 0) {
@@ -93,7 +163,7 @@ bool SkeletonAnimation::addAnimation(int index, const std::string& name, bool lo
         return false;
     }
     Track& t = track(index);
-    auto entry = std::make_shared<Entry>();
+    auto entry = newEntry();
     entry->animation = animation;
     entry->loop = loop;
     const Entry* previous = !t.queue.empty() ? t.queue.back().get() : t.current.get();
@@ -134,9 +204,9 @@ void SkeletonAnimation::collect(int index, Entry& entry, float from, float to) {
     const float d = a.duration;
     if (!entry.loop || d <= 0) {
         for (const SkeletonEventKey& e : a.events) {
-            if (e.time > from && e.time <= to) notices_.push_back({index, false, e.name});
+            if (e.time > from && e.time <= to) notices_.push_back({index, false, &e.name});
         }
-        if (from < d && to >= d) notices_.push_back({index, true, a.name});
+        if (from < d && to >= d) notices_.push_back({index, true, &a.name});
         return;
     }
     int first = from < 0 ? 0 : static_cast<int>(std::floor(from / d));
@@ -145,10 +215,10 @@ void SkeletonAnimation::collect(int index, Entry& entry, float from, float to) {
     for (int k = first; k <= last; ++k) {
         for (const SkeletonEventKey& e : a.events) {
             float g = k * d + e.time;
-            if (g > from && g <= to) notices_.push_back({index, false, e.name});
+            if (g > from && g <= to) notices_.push_back({index, false, &e.name});
         }
         float end = (k + 1) * d;
-        if (end > from && end <= to) notices_.push_back({index, true, a.name});
+        if (end > from && end <= to) notices_.push_back({index, true, &a.name});
     }
 }
 
@@ -193,7 +263,7 @@ void SkeletonAnimation::applyEntry(const Entry& entry, Pose& pose) const {
         if (sampleKeys(timelines.scale, t, 2, v)) p.scale = Vec2(v[0], v[1]);
     }
     for (const auto& [slot, timelines] : a.slots) {
-        if (const std::string* name = sampleAttachment(timelines.attachment, t)) pose.attachments[slot] = *name;
+        if (const std::string* name = sampleAttachment(timelines.attachment, t)) pose.attachments[slot] = name;
         if (sampleKeys(timelines.color, t, 4, v)) pose.colors[slot] = Color4B(toByte(v[0]), toByte(v[1]), toByte(v[2]), toByte(v[3]));
     }
 }
@@ -207,7 +277,7 @@ void SkeletonAnimation::applyPose() {
     pose.attachments.resize(data_->slots.size());
     pose.colors.resize(data_->slots.size());
     for (size_t i = 0; i < data_->slots.size(); ++i) {
-        pose.attachments[i] = data_->slots[i].attachment;
+        pose.attachments[i] = &data_->slots[i].attachment;
         pose.colors[i] = data_->slots[i].color;
     }
     for (const Track& t : tracks_) {
@@ -255,17 +325,33 @@ void SkeletonAnimation::update(float dt) {
     applyPose();
     if (notices_.empty()) return;
     // Listeners may set or add animations: they see a settled state.
+    // The two lists trade places and keep their storage; a listener that
+    // makes the skeleton update again (it never should) gets a list of its own.
     std::vector<Notice> notices;
+    notices.swap(noticesSent_);
+    notices.clear();
     notices.swap(notices_);
     RefPtr<SkeletonAnimation> keepAlive(this);
     for (const Notice& n : notices) {
-        // Called through copies: a listener may set a new listener.
+        // Called from a local: a listener may set a new listener, which
+        // then stays; otherwise this one goes back. Moving it copies nothing.
         if (n.complete) {
-            if (auto callback = onComplete_) callback(n.track, n.name);
-        } else if (auto callback = onEvent_) {
-            callback(n.track, n.name);
+            if (!onComplete_) continue;
+            const uint32_t generation = listenerGeneration_;
+            CompleteListener callback = std::move(onComplete_);
+            onComplete_ = nullptr;
+            callback(n.track, *n.name);
+            if (generation == listenerGeneration_) onComplete_ = std::move(callback);
+        } else if (onEvent_) {
+            const uint32_t generation = listenerGeneration_;
+            EventListener callback = std::move(onEvent_);
+            onEvent_ = nullptr;
+            callback(n.track, *n.name);
+            if (generation == listenerGeneration_) onEvent_ = std::move(callback);
         }
     }
+    notices.clear();
+    if (notices.capacity() > noticesSent_.capacity()) noticesSent_.swap(notices);
 }
 
 SkeletonBonePose SkeletonAnimation::getBonePose(const std::string& bone) const {
@@ -275,7 +361,7 @@ SkeletonBonePose SkeletonAnimation::getBonePose(const std::string& bone) const {
 
 std::string SkeletonAnimation::getSlotAttachment(const std::string& slot) const {
     int i = data_->findSlot(slot);
-    return i < 0 ? "" : attachments_[i];
+    return i < 0 ? "" : *attachments_[i];
 }
 
 Sprite* SkeletonAnimation::spriteFor(const std::string& attachment) {
@@ -314,7 +400,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const Mat4& transform) {
         world[i] = (parent >= 0 ? world[parent] : base) * local;
     }
     for (size_t s = 0; s < data_->slots.size(); ++s) {
-        const std::string& name = attachments_[s];
+        const std::string& name = *attachments_[s];
         if (name.empty()) continue;
         Sprite* sprite = spriteFor(name);
         if (!sprite) continue;

@@ -48,8 +48,14 @@ public:
 
     using CompleteListener = std::function<void(int track, const std::string& animation)>;
     using EventListener = std::function<void(int track, const std::string& event)>;
-    void setCompleteListener(CompleteListener listener) { onComplete_ = std::move(listener); }
-    void setEventListener(EventListener listener) { onEvent_ = std::move(listener); }
+    void setCompleteListener(CompleteListener listener) {
+        onComplete_ = std::move(listener);
+        ++listenerGeneration_;
+    }
+    void setEventListener(EventListener listener) {
+        onEvent_ = std::move(listener);
+        ++listenerGeneration_;
+    }
 
     /// The bone's local values as last applied (setup values for an unknown
     /// bone).
@@ -80,17 +86,24 @@ private:
     struct Notice {
         int track;
         bool complete;
-        std::string name;
+        const std::string* name;  // in the skeleton's data
+    };
+    struct Mix {
+        const SkeletonAnimationData *from, *to;
+        float duration;
     };
 
+    // Attachment names point into the skeleton's data ("" for none), so a
+    // pose is copied and applied without touching strings.
     struct Pose {
         std::vector<SkeletonBonePose> bones;
-        std::vector<std::string> attachments;
+        std::vector<const std::string*> attachments;
         std::vector<Color4B> colors;
     };
 
     SkeletonAnimation() = default;
     Track& track(int index);
+    std::shared_ptr<Entry> newEntry();
     float mixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const;
     void advance(int index, float dt);
     void collect(int index, Entry& entry, float from, float to);
@@ -98,18 +111,29 @@ private:
     void applyEntry(const Entry& entry, Pose& pose) const;
     Sprite* spriteFor(const std::string& attachment);
 
+    // Freed track entries' storage, for the next entries; declared before
+    // the tracks so that it outlives every entry.
+    struct SpareBlocks {
+        std::vector<void*> blocks;
+        SpareBlocks() = default;
+        SpareBlocks(const SpareBlocks&) = delete;
+        SpareBlocks& operator=(const SpareBlocks&) = delete;
+        ~SpareBlocks();
+    };
+    SpareBlocks spareEntries_;
     std::shared_ptr<const SkeletonData> data_;
     float scale_ = 1, timeScale_ = 1;
     std::vector<Track> tracks_;
-    std::unordered_map<std::string, float> mixes_;  // "from\nto" -> seconds
+    std::vector<Mix> mixes_;
     std::vector<SkeletonBonePose> bones_;
-    std::vector<std::string> attachments_;
+    std::vector<const std::string*> attachments_;
     std::vector<Color4B> colors_;
-    std::vector<Notice> notices_;
+    std::vector<Notice> notices_, noticesSent_;  // the second keeps its storage
     RefPtr<Texture2D> page_;
     std::unordered_map<std::string, RefPtr<Sprite>> sprites_;
     CompleteListener onComplete_;
     EventListener onEvent_;
+    uint32_t listenerGeneration_ = 0;  // changes whenever a listener is set
     std::vector<Mat4> worldScratch_;  // per bone, reused by every draw
     Pose poseScratch_, mixScratch_[2];
 };

@@ -25,6 +25,7 @@ Ref* Ref::autorelease() {
 
 struct AutoreleasePool::Impl {
     std::vector<Ref*> objects;
+    std::vector<Ref*> spare;  // the last batch's storage, for the next one
 };
 
 AutoreleasePool& AutoreleasePool::getInstance() {
@@ -38,10 +39,15 @@ void AutoreleasePool::add(Ref* object) { impl_->objects.push_back(object); }
 void AutoreleasePool::drain() {
     // Releasing may free objects whose destructors autorelease more objects;
     // keep draining until the pool stays empty.
+    // The two lists trade places, so a frame's drain allocates nothing once
+    // they have grown to the frame's size.
     while (!impl_->objects.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::move(impl_->spare);
+        batch.clear();
         batch.swap(impl_->objects);
         for (Ref* object : batch) object->release();
+        batch.clear();
+        if (batch.capacity() > impl_->spare.capacity()) impl_->spare = std::move(batch);
     }
 }
 

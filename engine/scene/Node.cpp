@@ -18,13 +18,31 @@ namespace engine {
 namespace {
 uint32_t g_arrivalCounter = 0;
 
+// The copies of every walk in progress, one after the other (see
+// visitStack): a walk pushes its list and pops it again, so walks allocate
+// only while the tree grows past its largest size yet.
+std::vector<RefPtr<Node>>& walkStack() {
+    static std::vector<RefPtr<Node>>* stack = new std::vector<RefPtr<Node>>();  // lives for the process
+    return *stack;
+}
+
 // Walks a copy of the children, each kept alive, so callbacks may add or
 // remove children (or free siblings) while the walk goes on.
 template <class Fn>
 void forEachChildSafely(const std::vector<Node*>& children, Fn&& fn) {
     if (children.empty()) return;
-    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
-    for (auto& child : snapshot) fn(child.get());
+    std::vector<RefPtr<Node>>& stack = walkStack();
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    // By index: a nested walk may grow the stack and move it.
+    for (size_t i = first; i < end; ++i) {
+        Node* child = stack[i].get();
+        fn(child);
+    }
+    // Popping lets go of the copies; a child freed by that may walk its
+    // own children, which pushes above and pops again before we resize.
+    while (stack.size() > first) stack.pop_back();
 }
 
 // The snapshots of every visit in progress, one after the other: a visit
@@ -96,10 +114,23 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // The order of arrival breaks every tie, so any sort gives the one
+    // order; neither of these asks the heap for a buffer, as a stable sort
+    // would. A short list (a cell taking an effect) is mostly in order.
+    auto before = [](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    if (children_.size() <= 32) {
+        for (size_t i = 1; i < children_.size(); ++i) {
+            Node* n = children_[i];
+            size_t j = i;
+            for (; j > 0 && before(n, children_[j - 1]); --j) children_[j] = children_[j - 1];
+            children_[j] = n;
+        }
+    } else {
+        std::sort(children_.begin(), children_.end(), before);
+    }
     childrenDirty_ = false;
 }
 

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+struct ActionEntry;
 class Renderer;
 class Scene;
 
@@ -48,6 +50,9 @@ public:
     /// Children sorted by z-order (then by order of addition).
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
+    /// Room for this many children without growing (a node that takes
+    /// effects as children now and then asks for it once, at set-up).
+    void reserveChildren(size_t count) { children_.reserve(count); }
     Node* getParent() const { return parent_; }
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -201,6 +206,7 @@ protected:
     void sortChildrenIfNeeded() const;
 
 private:
+    friend class ActionManager;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     /// parent * local, recomputed only when either changed since last time.
@@ -241,6 +247,9 @@ private:
     Mat4 visitParent_, visitWorld_;
     bool visitWorldValid_ = false;
     uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
+
+    // The node's running actions in starting order (kept by the manager).
+    ActionEntry *actionsHead_ = nullptr, *actionsTail_ = nullptr;
 };
 
 }  // namespace engine

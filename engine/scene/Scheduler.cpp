@@ -21,6 +21,7 @@ void Scheduler::schedule(const void* target, Node* node, Callback callback, floa
             // Re-scheduling keeps the timer's place in the order and starts its
             // timing afresh.
             t->callback = std::make_shared<const Callback>(std::move(callback));
+            t->updates = nullptr;
             t->interval = std::max(0.0f, interval);
             t->repeat = repeat;
             t->delay = std::max(0.0f, delay);
@@ -30,16 +31,35 @@ void Scheduler::schedule(const void* target, Node* node, Callback callback, floa
             return;
         }
     }
-    auto t = std::make_unique<Timer>();
+    Timer& t = add(target, node, key);
+    t.callback = std::make_shared<const Callback>(std::move(callback));
+    t.interval = std::max(0.0f, interval);
+    t.delay = std::max(0.0f, delay);
+    t.repeat = repeat;
+}
+
+Scheduler::Timer& Scheduler::add(const void* target, Node* node, const std::string& key) {
+    std::unique_ptr<Timer> t;
+    if (spare_.empty()) {
+        t = std::make_unique<Timer>();
+    } else {
+        t = std::move(spare_.back());
+        spare_.pop_back();
+    }
     t->target = target;
     t->node = node;
     t->key = key;
-    t->callback = std::make_shared<const Callback>(std::move(callback));
-    t->interval = std::max(0.0f, interval);
-    t->delay = std::max(0.0f, delay);
-    t->repeat = repeat;
+    t->callback.reset();
+    t->updates = nullptr;
+    t->interval = 0;
+    t->delay = 0;
+    t->repeat = kRepeatForever;
+    t->elapsed = 0;
+    t->fired = 0;
+    t->removed = false;
     t->addedInFrame = frame_;
     timers_.push_back(std::move(t));
+    return *timers_.back();
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
@@ -67,7 +87,7 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (isScheduled(target, kUpdateKey)) return;
-    schedule(target, target, [target](float dt) { target->update(dt); }, 0, kRepeatForever, 0, kUpdateKey);
+    add(target, target, kUpdateKey).updates = target;
 }
 
 void Scheduler::unscheduleUpdate(const void* target) { unschedule(target, kUpdateKey); }
@@ -93,6 +113,10 @@ void Scheduler::update(float dt) {
             if (t->elapsed + kTimeEpsilon >= t->delay) {
                 ++t->fired;
                 if (t->fired >= total) t->removed = true;
+                if (Node* node = t->updates) {
+                    node->update(dt);
+                    continue;
+                }
                 std::shared_ptr<const Callback> cb = t->callback;  // the callback may re-schedule this timer
                 (*cb)(dt);
             }
@@ -106,9 +130,13 @@ void Scheduler::update(float dt) {
             if (t->elapsed + kTimeEpsilon < due) break;
             ++t->fired;
             if (t->fired >= total) t->removed = true;
-            std::shared_ptr<const Callback> cb = t->callback;
             const uint64_t generation = t->addedInFrame;
-            (*cb)(static_cast<float>(t->interval));
+            if (Node* node = t->updates) {
+                node->update(static_cast<float>(t->interval));
+            } else {
+                std::shared_ptr<const Callback> cb = t->callback;
+                (*cb)(static_cast<float>(t->interval));
+            }
             // Re-scheduled from inside its own callback: its timing restarted.
             if (t->addedInFrame != generation) break;
         }
@@ -118,8 +146,26 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->removed; }),
-                  timers_.end());
+    // In place and in order; a removed timer lets go of its callback (and
+    // what that holds) here, and is kept for reuse.
+    size_t kept = 0;
+    const size_t spareBefore = spare_.size();
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i]->removed) {
+            spare_.push_back(std::move(timers_[i]));
+        } else {
+            if (kept != i) timers_[kept] = std::move(timers_[i]);
+            ++kept;
+        }
+    }
+    timers_.resize(kept);
+    // Letting go of a callback may free things that schedule or unschedule
+    // timers; by now the list is whole again.
+    for (size_t i = spareBefore; i < spare_.size(); ++i) {
+        if (!spare_[i]->callback) continue;
+        std::shared_ptr<const Callback> callback = std::move(spare_[i]->callback);
+        spare_[i]->callback.reset();
+    }
 }
 
 }  // namespace engine

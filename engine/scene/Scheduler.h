@@ -46,6 +46,8 @@ private:
         // Shared, so a fire holds it by a reference count instead of a copy
         // (a copy of a large lambda allocates, every frame).
         std::shared_ptr<const Callback> callback;
+        // A node's per-frame update, called straight (no callback).
+        Node* updates = nullptr;
         double interval;
         double delay;
         unsigned repeat;
@@ -55,10 +57,14 @@ private:
         uint64_t addedInFrame = 0;
     };
     std::vector<std::unique_ptr<Timer>> timers_;
+    // Timers taken out, kept for the next ones: a node that comes and goes
+    // (an idle effect) schedules its update without allocating.
+    std::vector<std::unique_ptr<Timer>> spare_;
     uint64_t frame_ = 0;
     bool inUpdate_ = false;
     double time_ = 0;
     void compact();
+    Timer& add(const void* target, Node* node, const std::string& key);
 };
 
 }  // namespace engine
