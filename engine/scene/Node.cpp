@@ -17,9 +17,28 @@ namespace engine {
 
 namespace {
 uint32_t g_arrivalCounter = 0;
+// Draws that sent something (or did not say they sent nothing), counted
+// over the whole run: a subtree compares the count before and after.
+uint32_t g_drawsSent = 0;
+// How many visits are in progress, one inside the other.
+int visitDepth = 0;
 
-// The copies of every walk in progress, one after the other (see
-// visitStack): a walk pushes its list and pops it again, so walks allocate
+std::vector<Node*>& releasedWhileDrawing() {
+    static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
+    return *nodes;
+}
+
+void releaseWhatDrawingLetGo() {
+    std::vector<Node*>& nodes = releasedWhileDrawing();
+    // A destructor may let go of more; those are released at once now.
+    while (!nodes.empty()) {
+        Node* n = nodes.back();
+        nodes.pop_back();
+        n->release();
+    }
+}
+
+// The copies of every walk in progress, one after the other : a walk pushes its list and pops it again, so walks allocate
 // only while the tree grows past its largest size yet.
 std::vector<RefPtr<Node>>& walkStack() {
     static std::vector<RefPtr<Node>>* stack = new std::vector<RefPtr<Node>>();  // lives for the process
@@ -45,15 +64,17 @@ void forEachChildSafely(const std::vector<Node*>& children, Fn&& fn) {
     while (stack.size() > first) stack.pop_back();
 }
 
-// The snapshots of every visit in progress, one after the other: a visit
-// pushes its children, walks them by index (a nested visit may grow the
-// stack and move it) and pops them again. Its capacity stays, so visits
-// allocate only while the scene grows past its largest size yet.
-std::vector<RefPtr<Node>>& visitStack() {
-    static std::vector<RefPtr<Node>>* stack = new std::vector<RefPtr<Node>>();  // lives for the process
-    return *stack;
-}
 }  // namespace
+
+const Node* Node::nothingSentBy_ = nullptr;
+uint32_t Node::visitEpoch_ = 1;
+
+void Node::markChangedUpwards() {
+    // A node marked in this epoch has every ancestor marked too (marking
+    // goes up to the root, and a node joining a parent marks the parent),
+    // so the walk stops at the first one.
+    for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) n->changedAt_ = visitEpoch_;
+}
 
 Node* Node::create() {
     return createWith(new Node, [](Node& n) { return n.init(); });
@@ -106,6 +127,8 @@ void Node::insertChild(Node* child, int z) {
     child->orderOfArrival_ = ++g_arrivalCounter;
     children_.push_back(child);
     childrenDirty_ = true;
+    ++childrenVersion_;
+    markChanged();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     if (running_) child->onEnter();
@@ -132,6 +155,7 @@ void Node::sortChildrenIfNeeded() const {
         std::sort(children_.begin(), children_.end(), before);
     }
     childrenDirty_ = false;
+    ++childrenVersion_;
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -183,10 +207,14 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // further nodes.
     RefPtr<Node> keep(child);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++childrenVersion_;
+    markChanged();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
-    child->release();
+    // Nothing that is being drawn is freed until the drawing is over.
+    if (visitDepth > 0) releasedWhileDrawing().push_back(child);
+    else child->release();
     onChildrenChanged();
 }
 
@@ -207,15 +235,15 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
-    transformDirty_ = true;
+    touchTransform();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    touchTransform();
 }
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    touchTransform();
 }
 
 const Mat4& Node::getNodeToParentTransform() const {
@@ -323,6 +351,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 void Node::setCameraMask(uint16_t mask, bool applyChildren) {
     cameraMask_ = mask;
+    markChanged();
     if (!applyChildren) return;
     for (Node* child : children_) child->setCameraMask(mask, true);
 }
@@ -419,31 +448,95 @@ const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) {
     if (!visible_) return;
+    visitedIn_ = visitEpoch_;
     // Stays put while the children are visited: only this node's own next
     // visit recomputes it.
     const Mat4& transform = worldTransformFor(parentTransform);
-    const std::vector<Node*>& children = getChildren();
+    if (sentNothing_ && changedAt_ < fullVisitAt_ && visitStamp_ == stampAtFullVisit_ &&
+        cameraFlag == cameraAtFullVisit_ && &renderer == rendererAtFullVisit_ &&
+        renderer.getViewStamp() == viewAtFullVisit_)
+        return;
+    visitFully(renderer, transform, cameraFlag);
+}
+
+void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+    nothingSentBy_ = nullptr;
+    draw(renderer, transform);
+    if (nothingSentBy_ != this) ++g_drawsSent;
+}
+
+void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag) {
+    const bool root = visitDepth == 0;
+    if (root) ++visitEpoch_;
+    ++visitDepth;
+    const uint32_t epoch = visitEpoch_;
+    const uint32_t sentBefore = g_drawsSent;
+    sortChildrenIfNeeded();
     const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
     if (effectStarts) renderer.setDrawingEffect(true);
-    if (children.empty()) {
-        if (cameraMask_ & cameraFlag) draw(renderer, transform);
-        if (effectStarts) renderer.setDrawingEffect(false);
-        return;
+    if (children_.empty()) {
+        if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
+    } else {
+        if (batchesEffects_) renderer.beginEffectBatch();
+        // The list itself is walked; should a visit or a draw change it (a
+        // label that lays itself out, say), the rest is walked over a copy.
+        const uint32_t version = childrenVersion_;
+        const size_t count = children_.size();
+        bool drewSelf = false, changed = false;
+        for (size_t i = 0; i < count; ++i) {
+            Node* child = children_[i];
+            if (!drewSelf && child->localZOrder_ >= 0) {
+                if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
+                drewSelf = true;
+                if (childrenVersion_ != version) {
+                    changed = true;
+                    break;
+                }
+            }
+            child->visit(renderer, transform, cameraFlag);
+            if (childrenVersion_ != version) {
+                changed = true;
+                break;
+            }
+        }
+        if (changed) {
+            visitRestAfterChange(renderer, transform, cameraFlag, drewSelf);
+        } else if (!drewSelf && (cameraMask_ & cameraFlag)) {
+            drawCounted(renderer, transform);
+        }
+        if (batchesEffects_) renderer.endEffectBatch();
     }
-    if (batchesEffects_) renderer.beginEffectBatch();
-    // Drawing never changes the tree, but a child's draw may (a label that
-    // lays itself out, say); the snapshot keeps the walk safe either way.
-    std::vector<RefPtr<Node>>& stack = visitStack();
-    const size_t first = stack.size();
-    stack.insert(stack.end(), children.begin(), children.end());
-    const size_t end = stack.size();
-    size_t i = first;
-    for (; i < end && stack[i]->localZOrder_ < 0; ++i) stack[i]->visit(renderer, transform, cameraFlag);
-    if (cameraMask_ & cameraFlag) draw(renderer, transform);
-    for (; i < end; ++i) stack[i]->visit(renderer, transform, cameraFlag);
-    stack.resize(first);
-    if (batchesEffects_) renderer.endEffectBatch();
     if (effectStarts) renderer.setDrawingEffect(false);
+    --visitDepth;
+    sentNothing_ = g_drawsSent == sentBefore;
+    fullVisitAt_ = epoch;
+    stampAtFullVisit_ = visitStamp_;
+    cameraAtFullVisit_ = cameraFlag;
+    rendererAtFullVisit_ = &renderer;
+    viewAtFullVisit_ = renderer.getViewStamp();
+    if (root) releaseWhatDrawingLetGo();
+}
+
+void Node::visitRestAfterChange(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag, bool drewSelf) {
+    // Over a copy of the list as it is now, each child kept alive, skipping
+    // the children this walk has visited already.
+    sortChildrenIfNeeded();
+    std::vector<RefPtr<Node>>& stack = walkStack();
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children_.begin(), children_.end());
+    const size_t end = stack.size();
+    const uint32_t epoch = visitEpoch_;
+    for (size_t i = first; i < end; ++i) {
+        Node* child = stack[i].get();
+        if (child->parent_ != this || (child->visitedIn_ == epoch && child->visible_)) continue;
+        if (!drewSelf && child->localZOrder_ >= 0) {
+            if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
+            drewSelf = true;
+        }
+        child->visit(renderer, transform, cameraFlag);
+    }
+    if (!drewSelf && (cameraMask_ & cameraFlag)) drawCounted(renderer, transform);
+    while (stack.size() > first) stack.pop_back();
 }
 
 }  // namespace engine

@@ -79,30 +79,30 @@ public:
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionZ(float z) { positionZ_ = z; transformDirty_ = true; }
+    void setPositionZ(float z) { positionZ_ = z; touchTransform(); }
     float getPositionZ() const { return positionZ_; }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
     /// Layers and scenes place their origin, not their anchor, at the position.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; touchTransform(); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    virtual void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
-    virtual void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
+    virtual void setScaleX(float s) { scaleX_ = s; touchTransform(); }
+    virtual void setScaleY(float s) { scaleY_ = s; touchTransform(); }
     /// The uniform scale; scale x when the two differ.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     /// Clockwise degrees about the z axis.
-    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    void setRotation(float degrees) { rotation_ = degrees; touchTransform(); }
     float getRotation() const { return rotation_; }
     /// Degrees about the x axis; positive tilts the top away from the viewer.
     /// Drawn in perspective by a perspective camera.
-    void setRotationX(float degrees) { rotationX_ = degrees; transformDirty_ = true; }
+    void setRotationX(float degrees) { rotationX_ = degrees; touchTransform(); }
     float getRotationX() const { return rotationX_; }
     /// The node's rectangle in its parent's space (axis-aligned bound).
     Rect getBoundingBox() const;
@@ -118,7 +118,11 @@ public:
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const { return convertToNodeSpace(worldPoint) - getAnchorPointInPoints(); }
 
     // --- look --------------------------------------------------------------
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible == visible_) return;
+        visible_ = visible;
+        markChanged();
+    }
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor are visible.
     bool isVisibleInTree() const;
@@ -175,8 +179,12 @@ public:
 
     // --- drawing -------------------------------------------------------------
     /// Draws this node and its subtree; transform maps node space to world.
+    /// A subtree that sent nothing to the renderer last time (every picture
+    /// in it off screen, say) and has not changed since, under a parent
+    /// that has not moved and with the same view, is not walked again: a
+    /// board of sixty rows costs the rows on screen.
     virtual void visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag);
-    virtual void draw(Renderer& renderer, const Mat4& transform) {}
+    virtual void draw(Renderer& renderer, const Mat4& transform) { reportNothingSent(); }
     /// The subtree's draws are held back and sent at the end of its visit,
     /// grouped by texture, program and blend mode. A draw moves back to an
     /// earlier group only past draws it does not overlap (or past effects,
@@ -199,6 +207,17 @@ public:
 
 protected:
     virtual void onChildrenChanged() {}
+    /// Said by a draw that sent nothing this time (the base draw says it).
+    /// A draw that does not say it counts as having sent something, so a
+    /// node type that draws is never skipped unless it says so.
+    void reportNothingSent() const { nothingSentBy_ = this; }
+    /// What the subtree sends may differ now (its geometry, what it shows,
+    /// its children): the next visit walks it. Setters of the node call it;
+    /// a subclass whose draw reports nothing sent calls it for whatever
+    /// else decides whether it sends anything.
+    void markChanged() {
+        if (changedAt_ != visitEpoch_) markChangedUpwards();
+    }
     /// Non-zero when transform is this node's own world transform as its
     /// visit last computed it; the number changes whenever that transform
     /// does, so a draw can tell "same as last frame" without comparing.
@@ -207,6 +226,16 @@ protected:
 
 private:
     friend class ActionManager;
+    void touchTransform() {
+        transformDirty_ = true;
+        markChanged();
+    }
+    void markChangedUpwards();
+    void visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag);
+    void visitRestAfterChange(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag, bool drewSelf);
+    void drawCounted(Renderer& renderer, const Mat4& transform);
+    static const Node* nothingSentBy_;
+    static uint32_t visitEpoch_;  // one more for each walk from a root
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     /// parent * local, recomputed only when either changed since last time.
@@ -247,6 +276,16 @@ private:
     Mat4 visitParent_, visitWorld_;
     bool visitWorldValid_ = false;
     uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
+
+    // What the last full visit found, to tell whether this one may skip:
+    // when the subtree last changed (in visit epochs) and when and how it
+    // was last walked, and whether that walk sent nothing.
+    uint32_t changedAt_ = 0, fullVisitAt_ = 0, stampAtFullVisit_ = 0, viewAtFullVisit_ = 0;
+    const Renderer* rendererAtFullVisit_ = nullptr;
+    uint16_t cameraAtFullVisit_ = 0;
+    bool sentNothing_ = false;
+    uint32_t visitedIn_ = 0;        // the epoch of its last visit
+    mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 
     // The node's running actions in starting order (kept by the manager).
     ActionEntry *actionsHead_ = nullptr, *actionsTail_ = nullptr;

@@ -80,7 +80,7 @@ void Sprite::assignTexture(Texture2D* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
-    quadDirty_ = true;
+    pictureChanged();
 }
 
 void Sprite::setTexture(const std::string& file) {
@@ -99,7 +99,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rect_ = rect;
     rotated_ = rotated;
     offset_ = Vec2();
-    quadDirty_ = true;
+    pictureChanged();
     Size size = untrimmedSize.width > 0 ? untrimmedSize : rect.size;
     if (!stretch_) setContentSize(size);
 }
@@ -111,7 +111,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     offset_ = frame->getOffset();
     frame_ = frame;
-    quadDirty_ = true;
+    pictureChanged();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -194,7 +194,10 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
 }
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform) {
-    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) {
+        reportNothingSent();
+        return;
+    }
     const Color3B& color = getDisplayedColor();
     uint8_t opacity = getDisplayedOpacity();
     uint32_t stamp = worldStampOf(transform);
@@ -219,7 +222,10 @@ void Sprite::draw(Renderer& renderer, const Mat4& transform) {
         quadViewStamp_ = renderer.getViewStamp();
         quadOffScreen_ = renderer.isQuadOffScreen(quad_);
     }
-    if (quadOffScreen_) return;
+    if (quadOffScreen_) {
+        reportNothingSent();
+        return;
+    }
     renderer.drawQuad(texture_, programState_.get(), blend_, quad_);
 }
 

@@ -54,8 +54,8 @@ public:
     /// True when the sprite shows this frame (same texture and rectangle).
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; quadDirty_ = true; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; quadDirty_ = true; }
+    void setFlippedX(bool flipped) { flippedX_ = flipped; pictureChanged(); }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; pictureChanged(); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -68,7 +68,7 @@ public:
 
     /// Stretches the picture over the content size instead of keeping its
     /// own size (widgets that are sized by layouts use it).
-    void setStretchToContentSize(bool stretch) { stretch_ = stretch; quadDirty_ = true; }
+    void setStretchToContentSize(bool stretch) { stretch_ = stretch; pictureChanged(); }
 
     void draw(Renderer& renderer, const Mat4& transform) override;
     /// Where the (possibly trimmed) picture lies in the node's space.
@@ -87,6 +87,11 @@ private:
     bool stretch_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     void assignTexture(Texture2D* texture);
+    // The quad must be made again, and what it covers may differ.
+    void pictureChanged() {
+        quadDirty_ = true;
+        markChanged();
+    }
 
     // The quad as last drawn and what it was made from: a sprite at rest
     // under a parent at rest is neither recomputed nor, off screen, sent.
