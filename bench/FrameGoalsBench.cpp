@@ -159,9 +159,15 @@ void BM_GoalFrameAtRest(benchmark::State& state) {
     CALLGRIND_TOGGLE_COLLECT;
     state.counters["level"] = static_cast<double>(state.range(0));
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    state.counters["quads"] = null ? static_cast<double>(null->getTrianglesLastFrame()) / 2 : 0;
+    const double quads = null ? static_cast<double>(null->getTrianglesLastFrame()) / 2 : 0;
+    double nodes = 0;
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene())
-        state.counters["nodes"] = static_cast<double>(countNodes(*scene));
+        nodes = static_cast<double>(countNodes(*scene));
+    state.counters["quads"] = quads;
+    state.counters["nodes"] = nodes;
+    // About 100 instructions a quad and 10 a node: callgrind's instructions
+    // / 200 against this is the figure (goal: under 3 times it).
+    state.counters["lower_bound_instr"] = 100 * quads + 10 * nodes;
 }
 BENCHMARK(BM_GoalFrameAtRest)->Arg(1)->Arg(280)->Unit(benchmark::kMicrosecond);
 // A fixed count for callgrind: the instructions it reports / 200 is one frame.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -22,6 +23,7 @@ protected:
         return node_;
     }
     Node* node_ = nullptr;
+    float start = 0;
 };
 
 TEST_F(ActionTest, DelayThenCallbackFiresInTheFrameWhereTheDelayHasPassed) {
@@ -361,6 +363,62 @@ TEST_F(ActionTest, ARemovedNodeWithActionsIsFreedAtOnce) {
     n->removeFromParent();
     AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(freed);
+}
+
+}  // namespace
+
+namespace {
+
+// An action kept by its owner and run again (the idle effects do that)
+// plays exactly as a fresh copy would: from its beginning, each time,
+// whether it ended or was stopped half way.
+TEST_F(ActionTest, AnActionRunAgainPlaysLikeAFreshOne) {
+    int fired = 0;
+    RefPtr<Action> kept(Sequence::create({MoveBy::create(0.5f, Vec2(60, 0)), CallFunc::create([&] { ++fired; })}));
+    Node* fresh = Node::create();
+    scene()->addChild(fresh);
+    auto track = [&](int count) {
+        std::vector<float> xs;
+        for (int i = 0; i < count; ++i) {
+            frames(1);
+            xs.push_back(node()->getPositionX() - start);
+        }
+        return xs;
+    };
+    node()->setPosition(0, 0);
+    node()->runAction(kept.get());
+    std::vector<float> first = track(40);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0);
+
+    // Ended: run again from where the node now stands.
+    start = node()->getPositionX();
+    node()->runAction(kept.get());
+    std::vector<float> second = track(40);
+    EXPECT_EQ(fired, 2);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], second[i], 1e-3) << i;
+
+    // Stopped half way, then run again: it starts over, not where it stood.
+    start = node()->getPositionX();
+    node()->runAction(kept.get());
+    frames(10);
+    node()->stopAction(kept.get());
+    start = node()->getPositionX();
+    node()->runAction(kept.get());
+    std::vector<float> third = track(40);
+    EXPECT_EQ(fired, 3);
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], third[i], 1e-3) << i;
+
+    // Running it while it runs changes nothing; another node can take it
+    // once it is free.
+    node()->runAction(kept.get());
+    node()->runAction(kept.get());
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 1);
+    node()->stopAllActions();
+    fresh->runAction(kept.get());
+    EXPECT_EQ(fresh->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0);
 }
 
 }  // namespace

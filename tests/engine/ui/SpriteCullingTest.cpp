@@ -2,8 +2,11 @@
 // shows any part of itself always is, whatever moved it there.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Sprite.h"
@@ -19,6 +22,23 @@ protected:
     Sprite* square(float x, float y) {
         std::vector<uint8_t> px(16 * 16 * 4, 255);
         Sprite* s = Sprite::createWithTexture(Texture2D::createWithStraightRGBA(16, 16, std::move(px)));
+        s->setPosition(x, y);
+        return s;
+    }
+    // Counts its draws: a branch that is skipped does not draw it.
+    struct CountingSprite : Sprite {
+        int draws = 0;
+        void draw(Renderer& renderer, const Mat4& transform) override {
+            ++draws;
+            Sprite::draw(renderer, transform);
+        }
+    };
+    CountingSprite* counted(float x, float y) {
+        auto* s = new CountingSprite;
+        s->autorelease();
+        std::vector<uint8_t> px(16 * 16 * 4, 255);
+        s->init();
+        s->initWithTexture(Texture2D::createWithStraightRGBA(16, 16, std::move(px)), Rect(0, 0, 16, 16), false);
         s->setPosition(x, y);
         return s;
     }
@@ -69,6 +89,43 @@ TEST_F(SpriteCullingTest, ParentsThatMoveScaleOrTurnBringAChildBackIntoView) {
     EXPECT_EQ(quadsDrawn(), 0u);
     parent->setRotation(90);   // to (400, 1140): in view
     EXPECT_EQ(quadsDrawn(), 1u);
+}
+
+// A branch whose pictures all lay off screen is not walked again while it
+// rests; whatever in it or above it changes what it would show walks it
+// again in the very next frame.
+TEST_F(SpriteCullingTest, AnOffScreenBranchAtRestIsWalkedAgainOnAnyChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* branch, Sprite* far, Sprite* hidden)> change;
+    };
+    const Case cases[] = {
+        {"the picture moves into view", [](Node*, Sprite* far, Sprite*) { far->setPosition(400, 640); }},
+        {"the branch moves", [](Node* branch, Sprite*, Sprite*) { branch->setPosition(900, 0); }},
+        {"the picture grows over the view", [](Node*, Sprite* far, Sprite*) { far->setScale(80); }},
+        {"a new picture rect reaches the view", [](Node*, Sprite* far, Sprite*) { far->setTextureRect(Rect(0, 0, 1200, 16)); }},
+        {"a hidden picture is shown", [](Node*, Sprite*, Sprite* hidden) { hidden->setVisible(true); }},
+        {"a picture in view joins", [this](Node* branch, Sprite*, Sprite*) { branch->addChild(square(400, 640)); }},
+    };
+    for (const Case& c : cases) {
+        Node* holder = Node::create();
+        scene()->addChild(holder);
+        Node* branch = Node::create();
+        holder->addChild(branch);
+        CountingSprite* far = counted(-500, 640);
+        branch->addChild(far);
+        Sprite* hidden = square(400, 640);
+        hidden->setVisible(false);
+        branch->addChild(hidden);
+        EXPECT_EQ(quadsDrawn(), 0u) << c.what;
+        const int walked = far->draws;
+        EXPECT_EQ(quadsDrawn(), 0u) << c.what;
+        EXPECT_EQ(far->draws, walked) << c.what << ": at rest the branch is left alone";
+        c.change(branch, far, hidden);
+        EXPECT_EQ(quadsDrawn(), 1u) << c.what;
+        EXPECT_EQ(quadsDrawn(), 1u) << c.what << ": and stays drawn";
+        holder->removeFromParent();
+    }
 }
 
 TEST_F(SpriteCullingTest, ACameraThatLooksElsewhereSeesWhatTheDefaultViewDoesNot) {
