@@ -1,6 +1,8 @@
 #include "engine/base/NumberCast.h"
 #include "engine/anim/Armature.h"
 
+#include "engine/anim/BoneMath.h"
+
 #include <algorithm>
 
 #include "engine/anim/ArmatureCache.h"
@@ -75,18 +77,21 @@ BonePose Armature::getBonePose(const std::string& bone) const {
 
 void Armature::draw(Renderer& renderer, const Mat4& transform) {
     const size_t count = data_->bones.size();
-    std::vector<Mat4>& world = worldScratch_;
+    std::vector<BoneAffine>& world = worldScratch_;
     std::vector<BonePose>& poses = poseScratch_;
     world.resize(count);
     poses.resize(count);
-    // Bone space has its origin at the anchor point.
+    turns_.resize(count);
+    // Bone space has its origin at the anchor point. Bones are chained as
+    // flat maps; each picture becomes a 4x4 matrix once.
     Vec2 anchor = getAnchorPointInPoints();
-    Mat4 base = transform * Mat4::translation(anchor.x, anchor.y);
+    const BoneAffine base = BoneAffine::translation(anchor.x, anchor.y);
     for (size_t i = 0; i < count; ++i) {
         poses[i] = poseOf(i);
         const BonePose& p = poses[i];
-        Mat4 local = Mat4::translation(p.position.x, p.position.y) *
-                     Mat4::rotationZ(-degreesToRadians(p.rotation)) * Mat4::scale(p.scale.x, p.scale.y);
+        BoneTurn& turn = turns_[i];
+        turn.set(p.rotation);
+        BoneAffine local = BoneAffine::local(p.position, turn.cosine, turn.sine, p.scale);
         int parent = data_->bones[i].parent;
         world[i] = (parent >= 0 ? world[parent] : base) * local;
     }
@@ -101,12 +106,13 @@ void Armature::draw(Renderer& renderer, const Mat4& transform) {
             sprite = made;  // nullptr when the frame is missing: the bone shows nothing
         }
         if (!sprite) continue;
-        sprite->setColor(p.color);
-        sprite->setOpacity(toIntClamped<uint8_t>(p.opacity + 0.5, 0, 255));
+        if (sprite->getColor() != p.color) sprite->setColor(p.color);
+        const uint8_t opacity = toIntClamped<uint8_t>(p.opacity + 0.5, 0, 255);
+        if (sprite->getOpacity() != opacity) sprite->setOpacity(opacity);
         sprite->updateDisplayedColor(getDisplayedColor());
         sprite->updateDisplayedOpacity(getDisplayedOpacity());
         const Size& size = sprite->getContentSize();
-        sprite->draw(renderer, world[i] * Mat4::translation(-size.width / 2, -size.height / 2));
+        sprite->draw(renderer, (world[i] * BoneAffine::translation(-size.width / 2, -size.height / 2)).appliedTo(transform));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/anim/ArmatureData.h"
+#include "engine/anim/BoneMath.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ private:
     std::vector<RefPtr<Sprite>> sprites_;  // per bone; drawn by us, not children
     std::vector<int> shownDisplay_;        // per bone: display the sprite holds
     // Per bone, reused by every draw so that drawing allocates nothing.
-    std::vector<Mat4> worldScratch_;
+    std::vector<BoneAffine> worldScratch_;
+    std::vector<BoneTurn> turns_;  // per bone
     std::vector<BonePose> poseScratch_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "engine/anim/BoneMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -389,35 +391,50 @@ Sprite* SkeletonAnimation::spriteFor(const std::string& attachment) {
 
 void SkeletonAnimation::draw(Renderer& renderer, const Mat4& transform) {
     const size_t count = data_->bones.size();
-    std::vector<Mat4>& world = worldScratch_;
+    std::vector<BoneAffine>& world = worldScratch_;
     world.resize(count);
-    Mat4 base = transform * Mat4::scale(scale_, scale_);
+    turns_.resize(count);
+    // Bones are chained as flat maps in the skeleton's own space; each
+    // picture becomes a 4x4 matrix once.
+    const BoneAffine base = BoneAffine::scale(scale_, scale_);
     for (size_t i = 0; i < count; ++i) {
         const SkeletonBonePose& p = bones_[i];
-        Mat4 local = Mat4::translation(p.position.x, p.position.y) *
-                     Mat4::rotationZ(-degreesToRadians(p.rotation)) * Mat4::scale(p.scale.x, p.scale.y);
+        BoneTurn& turn = turns_[i];
+        turn.set(p.rotation);
+        BoneAffine local = BoneAffine::local(p.position, turn.cosine, turn.sine, p.scale);
         int parent = data_->bones[i].parent;
         world[i] = (parent >= 0 ? world[parent] : base) * local;
     }
-    for (size_t s = 0; s < data_->slots.size(); ++s) {
-        const std::string& name = *attachments_[s];
-        if (name.empty()) continue;
-        Sprite* sprite = spriteFor(name);
+    const size_t slots = data_->slots.size();
+    slotPictures_.resize(slots);
+    for (size_t s = 0; s < slots; ++s) {
+        const std::string* name = attachments_[s];
+        if (name->empty()) continue;
+        SlotPicture& picture = slotPictures_[s];
+        if (picture.name != name) {
+            // Looked up when the slot shows another attachment, not each frame.
+            picture.name = name;
+            picture.sprite = spriteFor(*name);
+            if (picture.sprite) {
+                const SkeletonAttachmentData& att = data_->attachments.at(*name);
+                const Size& size = picture.sprite->getContentSize();
+                float sx = att.size.width > 0 && size.width > 0 ? att.size.width / size.width : 1;
+                float sy = att.size.height > 0 && size.height > 0 ? att.size.height / size.height : 1;
+                float radians = degreesToRadians(att.rotation);
+                picture.local = BoneAffine::translation(att.position.x, att.position.y) *
+                                BoneAffine::local({}, std::cos(radians), std::sin(radians), {att.scale.x * sx, att.scale.y * sy}) *
+                                BoneAffine::translation(-size.width / 2, -size.height / 2);
+            }
+        }
+        Sprite* sprite = picture.sprite;
         if (!sprite) continue;
-        const SkeletonAttachmentData& att = data_->attachments.at(name);
-        const Size& size = sprite->getContentSize();
-        float sx = att.size.width > 0 && size.width > 0 ? att.size.width / size.width : 1;
-        float sy = att.size.height > 0 && size.height > 0 ? att.size.height / size.height : 1;
-        Mat4 m = world[data_->slots[s].bone] * Mat4::translation(att.position.x, att.position.y) *
-                 Mat4::rotationZ(-degreesToRadians(att.rotation)) *
-                 Mat4::scale(att.scale.x * sx, att.scale.y * sy) *
-                 Mat4::translation(-size.width / 2, -size.height / 2);
         const Color4B& c = colors_[s];
-        sprite->setColor(Color3B(c.r, c.g, c.b));
-        sprite->setOpacity(c.a);
+        const Color3B colour(c.r, c.g, c.b);
+        if (sprite->getColor() != colour) sprite->setColor(colour);
+        if (sprite->getOpacity() != c.a) sprite->setOpacity(c.a);
         sprite->updateDisplayedColor(getDisplayedColor());
         sprite->updateDisplayedOpacity(getDisplayedOpacity());
-        sprite->draw(renderer, m);
+        sprite->draw(renderer, (world[data_->slots[s].bone] * picture.local).appliedTo(transform));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/BoneMath.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/scene/Node.h"
 
@@ -134,7 +135,16 @@ private:
     CompleteListener onComplete_;
     EventListener onEvent_;
     uint32_t listenerGeneration_ = 0;  // changes whenever a listener is set
-    std::vector<Mat4> worldScratch_;  // per bone, reused by every draw
+    std::vector<BoneAffine> worldScratch_;  // per bone, reused by every draw
+    std::vector<BoneTurn> turns_;           // per bone
+    // Per slot: the attachment it showed last, its sprite and where the
+    // picture sits on the bone.
+    struct SlotPicture {
+        const std::string* name = nullptr;
+        Sprite* sprite = nullptr;
+        BoneAffine local;
+    };
+    std::vector<SlotPicture> slotPictures_;
     Pose poseScratch_, mixScratch_[2];
 };
 

@@ -446,6 +446,14 @@ const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
     return visitWorld_;
 }
 
+inline bool Node::restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const {
+    if (!visible_) return true;
+    return plainVisit_ && sentNothing_ && changedAt_ < fullVisitAt_ && !transformDirty_ && visitWorldValid_ &&
+           parentStampSeen_ == parent.visitStamp_ && visitStamp_ == stampAtFullVisit_ &&
+           cameraFlag == cameraAtFullVisit_ && &renderer == rendererAtFullVisit_ &&
+           renderer.getViewStamp() == viewAtFullVisit_;
+}
+
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) {
     if (!visible_) return;
     visitedIn_ = visitEpoch_;
@@ -493,6 +501,9 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
                     break;
                 }
             }
+            // The children are always handed this node's own world, so a
+            // child at rest under it can tell without being called.
+            if (child->restsUnder(*this, renderer, cameraFlag)) continue;
             child->visit(renderer, transform, cameraFlag);
             if (childrenVersion_ != version) {
                 changed = true;

@@ -218,6 +218,10 @@ protected:
     void markChanged() {
         if (changedAt_ != visitEpoch_) markChangedUpwards();
     }
+    /// For a type whose visit does more than walk and draw the subtree (a
+    /// clip, a scroll bar): its parent then always calls that visit, which
+    /// still skips what Node::visit may.
+    void setVisitsItsOwnWay() { plainVisit_ = false; }
     /// Non-zero when transform is this node's own world transform as its
     /// visit last computed it; the number changes whenever that transform
     /// does, so a draw can tell "same as last frame" without comparing.
@@ -234,6 +238,10 @@ private:
     void visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag);
     void visitRestAfterChange(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag, bool drewSelf);
     void drawCounted(Renderer& renderer, const Mat4& transform);
+    /// True when this child's visit under parent would do nothing: hidden,
+    /// or at rest after sending nothing (see visit). Asked by the parent's
+    /// walk, which saves the call for most of a board's off-screen cells.
+    inline bool restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
     static const Node* nothingSentBy_;
     static uint32_t visitEpoch_;  // one more for each walk from a root
     void insertChild(Node* child, int z);
@@ -284,6 +292,7 @@ private:
     const Renderer* rendererAtFullVisit_ = nullptr;
     uint16_t cameraAtFullVisit_ = 0;
     bool sentNothing_ = false;
+    bool plainVisit_ = true;
     uint32_t visitedIn_ = 0;        // the epoch of its last visit
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 

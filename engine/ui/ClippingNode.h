@@ -29,6 +29,7 @@ public:
     void visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) override;
 
 private:
+    ClippingNode() { setVisitsItsOwnWay(); }
     RefPtr<Node> stencil_;
     bool inverted_ = false;
     float alphaThreshold_ = 1;

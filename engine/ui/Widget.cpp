@@ -16,7 +16,7 @@ Widget* Widget::create() {
     return createWith(new Widget(), [](Widget& w) { return w.init(); });
 }
 
-Widget::Widget() = default;
+Widget::Widget() { setVisitsItsOwnWay(); }
 
 Widget::~Widget() {
     if (listener_) Director::getInstance().getEventDispatcher().removeEventListener(listener_.get());
