@@ -22,6 +22,8 @@ uint32_t g_arrivalCounter = 0;
 uint32_t g_drawsSent = 0;
 // How many visits are in progress, one inside the other.
 int visitDepth = 0;
+// Changes whenever a walk from a root draws for another renderer or view.
+uint32_t g_passContext = 1;
 
 std::vector<Node*>& releasedWhileDrawing() {
     static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
@@ -73,7 +75,21 @@ void Node::markChangedUpwards() {
     // A node marked in this epoch has every ancestor marked too (marking
     // goes up to the root, and a node joining a parent marks the parent),
     // so the walk stops at the first one.
-    for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) n->changedAt_ = visitEpoch_;
+    for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) {
+        n->changedAt_ = visitEpoch_;
+        n->skippable_ = false;
+    }
+}
+
+void Node::beginPass(const Renderer& renderer) {
+    static const Renderer* lastRenderer = nullptr;
+    static uint32_t lastView = 0;
+    ++visitEpoch_;
+    if (&renderer != lastRenderer || renderer.getViewStamp() != lastView) {
+        lastRenderer = &renderer;
+        lastView = renderer.getViewStamp();
+        ++g_passContext;
+    }
 }
 
 Node* Node::create() {
@@ -446,23 +462,21 @@ const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
     return visitWorld_;
 }
 
-inline bool Node::restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const {
+inline bool Node::restsUnder(const Node& parent, const Renderer&, uint16_t cameraFlag) const {
     if (!visible_) return true;
-    return plainVisit_ && sentNothing_ && changedAt_ < fullVisitAt_ && !transformDirty_ && visitWorldValid_ &&
-           parentStampSeen_ == parent.visitStamp_ && visitStamp_ == stampAtFullVisit_ &&
-           cameraFlag == cameraAtFullVisit_ && &renderer == rendererAtFullVisit_ &&
-           renderer.getViewStamp() == viewAtFullVisit_;
+    return skippable_ && plainVisit_ && parentStampSeen_ == parent.visitStamp_ && cameraFlag == cameraAtFullVisit_ &&
+           contextAtFullVisit_ == g_passContext;
 }
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t cameraFlag) {
     if (!visible_) return;
+    if (visitDepth == 0) beginPass(renderer);
     visitedIn_ = visitEpoch_;
     // Stays put while the children are visited: only this node's own next
     // visit recomputes it.
     const Mat4& transform = worldTransformFor(parentTransform);
-    if (sentNothing_ && changedAt_ < fullVisitAt_ && visitStamp_ == stampAtFullVisit_ &&
-        cameraFlag == cameraAtFullVisit_ && &renderer == rendererAtFullVisit_ &&
-        renderer.getViewStamp() == viewAtFullVisit_)
+    if (skippable_ && visitStamp_ == stampAtFullVisit_ && cameraFlag == cameraAtFullVisit_ &&
+        contextAtFullVisit_ == g_passContext)
         return;
     visitFully(renderer, transform, cameraFlag);
 }
@@ -475,7 +489,6 @@ void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
 
 void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag) {
     const bool root = visitDepth == 0;
-    if (root) ++visitEpoch_;
     ++visitDepth;
     const uint32_t epoch = visitEpoch_;
     const uint32_t sentBefore = g_drawsSent;
@@ -519,12 +532,12 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     }
     if (effectStarts) renderer.setDrawingEffect(false);
     --visitDepth;
-    sentNothing_ = g_drawsSent == sentBefore;
-    fullVisitAt_ = epoch;
+    // A change marked during this walk (a draw that edits the tree) keeps
+    // the subtree walked next time.
+    skippable_ = g_drawsSent == sentBefore && changedAt_ < epoch;
     stampAtFullVisit_ = visitStamp_;
     cameraAtFullVisit_ = cameraFlag;
-    rendererAtFullVisit_ = &renderer;
-    viewAtFullVisit_ = renderer.getViewStamp();
+    contextAtFullVisit_ = g_passContext;
     if (root) releaseWhatDrawingLetGo();
 }
 

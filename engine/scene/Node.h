@@ -244,6 +244,7 @@ private:
     inline bool restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
     static const Node* nothingSentBy_;
     static uint32_t visitEpoch_;  // one more for each walk from a root
+    static void beginPass(const Renderer& renderer);
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     /// parent * local, recomputed only when either changed since last time.
@@ -288,10 +289,12 @@ private:
     // What the last full visit found, to tell whether this one may skip:
     // when the subtree last changed (in visit epochs) and when and how it
     // was last walked, and whether that walk sent nothing.
-    uint32_t changedAt_ = 0, fullVisitAt_ = 0, stampAtFullVisit_ = 0, viewAtFullVisit_ = 0;
-    const Renderer* rendererAtFullVisit_ = nullptr;
+    // skippable_ says the last full visit sent nothing and nothing changed
+    // since; marking a change clears it. The world stamp and the pass's
+    // renderer and view (one number) say whether the subtree moved.
+    uint32_t changedAt_ = 0, stampAtFullVisit_ = 0, contextAtFullVisit_ = 0;
     uint16_t cameraAtFullVisit_ = 0;
-    bool sentNothing_ = false;
+    bool skippable_ = false;
     bool plainVisit_ = true;
     uint32_t visitedIn_ = 0;        // the epoch of its last visit
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
