@@ -149,7 +149,6 @@ Rect Sprite::getPictureRect() const {
 void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
     Rect local = getPictureRect();
     float x0 = local.getMinX(), y0 = local.getMinY(), x1 = local.getMaxX(), y1 = local.getMaxY();
-    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
 
     float tw = texture_ ? float(texture_->getPixelsWide()) : 1;
     float th = texture_ ? float(texture_->getPixelsHigh()) : 1;
@@ -182,11 +181,24 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
     }
     const Color3B& c = getDisplayedColor();
     uint8_t opacity = getDisplayedOpacity();
+    // The corners lie at z = 0; the products along x and y are shared by
+    // the corners with the same x or y, the sums are Mat4::transformPoint's.
+    const float* m = transform.m;
+    const float xs[2][4] = {{m[0] * x0, m[1] * x0, m[2] * x0, m[3] * x0}, {m[0] * x1, m[1] * x1, m[2] * x1, m[3] * x1}};
+    const float ys[2][4] = {{m[4] * y0, m[5] * y0, m[6] * y0, m[7] * y0}, {m[4] * y1, m[5] * y1, m[6] * y1, m[7] * y1}};
     for (int i = 0; i < 4; ++i) {
-        Vec3 p = transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0));
-        out[i].x = p.x;
-        out[i].y = p.y;
-        out[i].z = p.z;
+        const float* px = xs[i & 1];
+        const float* py = ys[i >> 1];
+        float x = px[0] + py[0] + m[12], y = px[1] + py[1] + m[13], z = px[2] + py[2] + m[14];
+        const float w = px[3] + py[3] + m[15];
+        if (w != 0 && w != 1) {
+            x /= w;
+            y /= w;
+            z /= w;
+        }
+        out[i].x = x;
+        out[i].y = y;
+        out[i].z = z;
         out[i].u = uv[i].x;
         out[i].v = uv[i].y;
         setVertexColor(out[i], c, opacity);
