@@ -68,6 +68,13 @@ void forEachChildSafely(const std::vector<Node*>& children, Fn&& fn) {
 
 }  // namespace
 
+// No depth, no perspective: the third row and column are the identity's.
+static bool isFlatMatrix(const Mat4& t) {
+    const float* m = t.m;
+    return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 &&
+           m[11] == 0 && m[14] == 0 && m[15] == 1;
+}
+
 const Node* Node::nothingSentBy_ = nullptr;
 uint32_t Node::visitEpoch_ = 1;
 
@@ -455,7 +462,29 @@ const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
     }
     visitParent_ = parentTransform;
     parentStampSeen_ = parent_ ? parent_->visitStamp_ : 0;
-    visitWorld_ = parentTransform * getNodeToParentTransform();
+    const Mat4& local = getNodeToParentTransform();
+    // Flat (2D) under a flat parent, the common case, multiplies six terms
+    // here as Mat4's product does for flat matrices; anything else takes
+    // the whole product.
+    const bool localFlat = rotationX_ == 0 && positionZ_ == 0;
+    const bool parentFlat = parent_ && &parentTransform == &parent_->visitWorld_ ? parent_->worldFlat_
+                                                                               : isFlatMatrix(parentTransform);
+    if (localFlat && parentFlat) {
+        const float* m = parentTransform.m;
+        const float* o = local.m;
+        Mat4 r;
+        r.m[0] = m[0] * o[0] + m[4] * o[1];
+        r.m[1] = m[1] * o[0] + m[5] * o[1];
+        r.m[4] = m[0] * o[4] + m[4] * o[5];
+        r.m[5] = m[1] * o[4] + m[5] * o[5];
+        r.m[12] = m[0] * o[12] + m[4] * o[13] + m[12];
+        r.m[13] = m[1] * o[12] + m[5] * o[13] + m[13];
+        visitWorld_ = r;
+        worldFlat_ = true;
+    } else {
+        visitWorld_ = parentTransform * local;
+        worldFlat_ = false;
+    }
     visitWorldValid_ = true;
     if (++stamps == 0) ++stamps;  // 0 means "unknown"
     visitStamp_ = stamps;

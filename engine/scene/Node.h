@@ -284,6 +284,7 @@ private:
     // node at rest under a parent at rest multiplies nothing.
     Mat4 visitParent_, visitWorld_;
     bool visitWorldValid_ = false;
+    bool worldFlat_ = false;  // visitWorld_ is 2D only
     uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
 
     // What the last full visit found, to tell whether this one may skip:
