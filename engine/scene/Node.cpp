@@ -273,11 +273,15 @@ const Mat4& Node::getNodeToParentTransform() const {
     if (!transformDirty_) return localTransform_;
     transformDirty_ = false;
     Mat4& m = localTransform_;
-    m = Mat4{};
     Vec2 ap = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += ap;
     if (rotationX_ == 0 && positionZ_ == 0) {
+        // The ten entries this leaves alone are the identity's once set.
+        if (!localFlat_) {
+            m = Mat4{};
+            localFlat_ = true;
+        }
         // The common 2D case, built directly: translate * rotate * scale * -anchor.
         float c = 1, s = 0;
         if (rotation_ != 0) {
@@ -293,6 +297,7 @@ const Mat4& Node::getNodeToParentTransform() const {
         m.m[13] = pos.y - (m.m[1] * ap.x + m.m[5] * ap.y);
         return m;
     }
+    localFlat_ = false;
     m = Mat4::translation(pos.x, pos.y, positionZ_) * Mat4::rotationX(-degreesToRadians(rotationX_)) *
         Mat4::rotationZ(-degreesToRadians(rotation_)) * Mat4::scale(scaleX_, scaleY_) *
         Mat4::translation(-ap.x, -ap.y);
@@ -451,35 +456,39 @@ int Node::getNumberOfRunningActions() const {
 
 const Mat4& Node::worldTransformFor(const Mat4& parentTransform) {
     static uint32_t stamps = 0;
+    const bool fromParent = parent_ && &parentTransform == &parent_->visitWorld_;
     if (visitWorldValid_ && !transformDirty_) {
         // Handed the parent's own cached transform: its stamp says whether
         // it moved. Any other matrix (the camera's, a clip's) is compared.
-        if (parent_ && &parentTransform == &parent_->visitWorld_) {
+        if (fromParent) {
             if (parentStampSeen_ == parent_->visitStamp_) return visitWorld_;
-        } else if (std::memcmp(&visitParent_, &parentTransform, sizeof(Mat4)) == 0) {
+        } else if (visitParentKept_ && std::memcmp(&visitParent_, &parentTransform, sizeof(Mat4)) == 0) {
             return visitWorld_;
         }
     }
-    visitParent_ = parentTransform;
+    // Only a matrix that is not the parent's own is kept for comparing.
+    visitParentKept_ = !fromParent;
+    if (!fromParent) visitParent_ = parentTransform;
     parentStampSeen_ = parent_ ? parent_->visitStamp_ : 0;
     const Mat4& local = getNodeToParentTransform();
     // Flat (2D) under a flat parent, the common case, multiplies six terms
     // here as Mat4's product does for flat matrices; anything else takes
     // the whole product.
     const bool localFlat = rotationX_ == 0 && positionZ_ == 0;
-    const bool parentFlat = parent_ && &parentTransform == &parent_->visitWorld_ ? parent_->worldFlat_
-                                                                               : isFlatMatrix(parentTransform);
+    const bool parentFlat = fromParent ? parent_->worldFlat_ : isFlatMatrix(parentTransform);
     if (localFlat && parentFlat) {
         const float* m = parentTransform.m;
         const float* o = local.m;
-        Mat4 r;
-        r.m[0] = m[0] * o[0] + m[4] * o[1];
-        r.m[1] = m[1] * o[0] + m[5] * o[1];
-        r.m[4] = m[0] * o[4] + m[4] * o[5];
-        r.m[5] = m[1] * o[4] + m[5] * o[5];
-        r.m[12] = m[0] * o[12] + m[4] * o[13] + m[12];
-        r.m[13] = m[1] * o[12] + m[5] * o[13] + m[13];
-        visitWorld_ = r;
+        float* r = visitWorld_.m;
+        // The other ten entries are the identity's already when the last
+        // world was flat too.
+        if (!worldFlat_ || !visitWorldValid_) visitWorld_ = Mat4{};
+        r[0] = m[0] * o[0] + m[4] * o[1];
+        r[1] = m[1] * o[0] + m[5] * o[1];
+        r[4] = m[0] * o[4] + m[4] * o[5];
+        r[5] = m[1] * o[4] + m[5] * o[5];
+        r[12] = m[0] * o[12] + m[4] * o[13] + m[12];
+        r[13] = m[1] * o[12] + m[5] * o[13] + m[13];
         worldFlat_ = true;
     } else {
         visitWorld_ = parentTransform * local;

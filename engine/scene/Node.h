@@ -279,12 +279,14 @@ private:
     void* userData_ = nullptr;
 
     mutable bool transformDirty_ = true;
+    mutable bool localFlat_ = false;  // localTransform_ holds a 2D matrix
     mutable Mat4 localTransform_;
     // The last parent transform seen by a visit and the product with it; a
     // node at rest under a parent at rest multiplies nothing.
     Mat4 visitParent_, visitWorld_;
     bool visitWorldValid_ = false;
     bool worldFlat_ = false;  // visitWorld_ is 2D only
+    bool visitParentKept_ = false;  // visitParent_ holds the last matrix handed in
     uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
 
     // What the last full visit found, to tell whether this one may skip:
