@@ -1,5 +1,9 @@
 #include "app/LevelContent.h"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 #include "engine/anim/ArmatureCache.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -45,19 +49,59 @@ const char* const kSkeletonNames[9] = {
     "Animations/blackSpider/skeleton", "Animations/Hengxiao/skeleton", "Animations/fountain/skeleton",
 };
 
-void loadLevelContentNow() {
-    // The pictures are decoded on the texture loader's threads all at once;
-    // the sheets and armatures below then find them in the cache, instead of
-    // decoding 32 pictures one after another on this thread.
-    engine::TextureCache& textures = engine::TextureCache::getInstance();
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    auto queue = [&](const std::string& picture) {
-        if (files.isFileExist(picture)) textures.addImageAsync(picture, nullptr);
-    };
-    for (const char* sheet : kSheetNames) queue(std::string(sheet) + ".png");
-    for (const char* armature : kArmatureNames) queue(engine::ArmatureCache::sheetPicture(armature));
-    textures.waitForAsyncLoads();
+namespace {
 
+// What the title built by the launch and a level's set-up draw beyond the
+// sheets and armatures (the headless driver's --level builds both before its
+// first frame). A picture missing here is only decoded when it is needed.
+const char* const kLaunchPictures[] = {"QUORVANE.png", "fonts/loading.png"};
+const char* const kSetUpPictures[] = {
+    "CSBs/LevelButtons/heart.png",  "colorBall.png",
+    "Bomb.png",                     "Vine.png",
+    "Plists/particle_star.png",     "Plists/particle_smoke.png",
+    "Animations/birdFly/particle_star.png", "Animations/birdFly/particle_dot.png",
+    "Animations/feiniao1.png",      "Animations/feiniao2.png",
+    "Animations/feiniao3.png",      "Animations/feiniao4.png",
+    "Animations/feiniao5.png",      "Animations/feiniao6.png",
+    "Animations/songshu/skeleton.png", "Animations/fountain/skeleton.png",
+    "Animations/niaoC/skeleton.png", "CSBs/Common/curtain.png",
+    "CSBs/StepRecouse/stepClose.png", "CSBs/SetResouce/GameSet.png",
+    "fonts/zi.png",                 "fonts/daoju.png",
+    "fonts/youxifengshu.png",       "fonts/shoujishu.png",
+    "fonts/fontt.png",              "CSBs/CommonRecouse/fonttt.png",
+};
+
+// Puts a picture on the texture loader's threads once; a use of it on this
+// thread then waits for that decode (or does it, when no thread has begun
+// it) instead of decoding it a second time.
+void queuePicture(const std::string& picture) {
+    static std::set<std::string> queued;
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    if (textures.getTextureForKey(picture) || !queued.insert(picture).second) return;
+    if (engine::FileUtils::getInstance().isFileExist(picture)) textures.addImageAsync(picture, nullptr);
+}
+
+void queueSheetsAndArmatures() {
+    for (const char* sheet : kSheetNames) queuePicture(std::string(sheet) + ".png");
+    for (const char* armature : kArmatureNames) queuePicture(engine::ArmatureCache::sheetPicture(armature));
+}
+
+}  // namespace
+
+void queueStartPictures(int level) {
+    // In the order the start uses them, so the first needed is the first begun.
+    for (const char* picture : kLaunchPictures) queuePicture(picture);
+    queueSheetsAndArmatures();
+    char background[32];
+    std::snprintf(background, sizeof background, "BG/BG%d.png", (level - 1) / 40 + 1);
+    queuePicture(background);
+    for (const char* picture : kSetUpPictures) queuePicture(picture);
+}
+
+void loadLevelContentNow() {
+    // The pictures are decoded on the texture loader's threads side by side;
+    // the sheets and armatures below each wait only for their own.
+    queueSheetsAndArmatures();
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : kSheetNames) {
         std::string base = sheet;

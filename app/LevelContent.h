@@ -14,4 +14,11 @@ extern const char* const kSkeletonNames[9];
 /// Content already loaded is kept; a missing file logs and is skipped.
 void loadLevelContentNow();
 
+/// Starts decoding, on the texture loader's threads, the pictures that a
+/// start straight into this level draws before its first frame: the title's,
+/// the sheets, the armatures' and the level's own. Each is then taken from
+/// those threads where it is used, so no picture is decoded twice and the
+/// main thread builds the scenes while the rest decode.
+void queueStartPictures(int level);
+
 }  // namespace LevelContent
