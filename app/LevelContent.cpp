@@ -1,10 +1,12 @@
 #include "app/LevelContent.h"
+#include "app/LoadingLayers.h"
 
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "engine/anim/ArmatureCache.h"
+#include "engine/anim/LayoutReader.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -64,11 +66,19 @@ const char* const kSetUpPictures[] = {
     "Animations/feiniao3.png",      "Animations/feiniao4.png",
     "Animations/feiniao5.png",      "Animations/feiniao6.png",
     "Animations/songshu/skeleton.png", "Animations/fountain/skeleton.png",
-    "Animations/niaoC/skeleton.png", "CSBs/Common/curtain.png",
+    "Animations/niaoC/skeleton.png",
     "CSBs/StepRecouse/stepClose.png", "CSBs/SetResouce/GameSet.png",
     "fonts/zi.png",                 "fonts/daoju.png",
     "fonts/youxifengshu.png",       "fonts/shoujishu.png",
     "fonts/fontt.png",              "CSBs/CommonRecouse/fonttt.png",
+};
+
+const char* const kPlayLayouts[] = {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb",
+                                   "CSBs/RenwuShengLi.csb"};
+const char* const kPlayPictures[] = {
+    "BG/commonBg.png", "CSBs/Renwu/Go.png", "BG/WinSky.png", "BG/winBgcloud.png",
+    // The scores over bursting cells, in their colours' fonts, and sparks.
+    "fonts/hong.png", "fonts/lan.png", "fonts/huang.png", "fonts/lv.png", "Plists/particle_dot.png",
 };
 
 // Puts a picture on the texture loader's threads once; a use of it on this
@@ -88,14 +98,28 @@ void queueSheetsAndArmatures() {
 
 }  // namespace
 
-void queueStartPictures(int level) {
-    // In the order the start uses them, so the first needed is the first begun.
-    for (const char* picture : kLaunchPictures) queuePicture(picture);
+void queueLevelPictures(int level) {
+    // In the order a level uses them, so the first needed is the first begun.
     queueSheetsAndArmatures();
+    int section = (level - 1) / 40;
     char background[32];
-    std::snprintf(background, sizeof background, "BG/BG%d.png", (level - 1) / 40 + 1);
+    std::snprintf(background, sizeof background, "BG/BG%d.png", section + 1);
     queuePicture(background);
     for (const char* picture : kSetUpPictures) queuePicture(picture);
+    engine::LayoutReader::preloadPictures(LoadingLayers::layoutFor(section));
+}
+
+void queuePlayPictures() {
+    // What the board itself puts on the loader's threads at set-up and at
+    // the win, and what play shows later.
+    for (const char* layout : kPlayLayouts) engine::LayoutReader::preloadPictures(layout);
+    for (const char* picture : kPlayPictures) queuePicture(picture);
+    for (const char* skeleton : kSkeletonNames) queuePicture(std::string(skeleton) + ".png");
+}
+
+void queueStartPictures(int level) {
+    for (const char* picture : kLaunchPictures) queuePicture(picture);
+    queueLevelPictures(level);
 }
 
 void loadLevelContentNow() {

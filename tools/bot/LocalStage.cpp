@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 
+#include "app/LevelContent.h"
 #include "board/BubbleClear.h"
 #include "board/GameScene.h"
 #include "level_ui/GuidePages.h"
@@ -13,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -31,6 +34,20 @@ LocalStage::LocalStage(std::vector<std::string> contentRoots)
     engine::Director& director = engine::Director::getInstance();
     director.setRenderer(renderer_.get());
     director.setFrameSize(engine::Size(800, 1280));
+}
+
+void LocalStage::loadSharedContent(const std::vector<std::string>& contentRoots, const std::vector<int>& levels) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.resetRoots();
+    for (const std::string& root : contentRoots) files.addContentRoot(root);
+    // One level of each section: the sections differ only in their background.
+    std::set<int> sections;
+    for (int level : levels)
+        if (level >= 1 && sections.insert((level - 1) / 40).second) LevelContent::queueLevelPictures(level);
+    LevelContent::queuePlayPictures();
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    textures.waitForAsyncLoads();
+    textures.stopWorkers();
 }
 
 LocalStage::~LocalStage() {

@@ -19,6 +19,12 @@ class LocalStage {
 public:
     /// contentRoots are put in front of the built content, in order.
     explicit LocalStage(std::vector<std::string> contentRoots = {});
+    /// Decodes into the texture cache the pictures these levels draw that
+    /// are known ahead, on the loader's threads, and then ends those threads.
+    /// A process that forks a child per run calls it once before forking: the
+    /// children share the decoded pictures instead of each decoding them,
+    /// and a child that loads asynchronously starts threads of its own.
+    static void loadSharedContent(const std::vector<std::string>& contentRoots, const std::vector<int>& levels);
     ~LocalStage();
     LocalStage(const LocalStage&) = delete;
     LocalStage& operator=(const LocalStage&) = delete;
