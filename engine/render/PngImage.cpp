@@ -26,7 +26,8 @@ uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
 
 // Undoes one row's filter in place; prior is the row above, already undone
 // (all zeros for the first row).
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length, size_t bpp) {
+template <size_t bpp>
+bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length) {
     switch (filter) {
     case 0:
         return true;
@@ -91,40 +92,50 @@ bool decodePlainPng(const std::string& bytes, PngImage& out) {
     }
     if (!ended || zlibStream.empty()) return false;
 
+    // The rows are inflated where the pixels end up: an RGBA picture is
+    // unfiltered in place and its rows moved down over their filter bytes,
+    // so its pixels are written into fresh memory only once.
     size_t stride = width * channels;
     size_t filtered = (stride + 1) * height;
-    std::unique_ptr<uint8_t[]> rows(new uint8_t[filtered]);
-    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    size_t rgbaSize = size_t(width) * height * 4;
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t>& inflated = channels == 4 ? out.rgba : rows;
+    inflated.resize(filtered);
+    // One decompressor per thread: it is a few tens of kilobytes of tables.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!inflater) return false;
     size_t produced = 0;
     libdeflate_result result =
-        libdeflate_zlib_decompress(inflater, zlibStream.data(), zlibStream.size(), rows.get(), filtered, &produced);
-    libdeflate_free_decompressor(inflater);
+        libdeflate_zlib_decompress(inflater.get(), zlibStream.data(), zlibStream.size(), inflated.data(), filtered, &produced);
     if (result != LIBDEFLATE_SUCCESS || produced != filtered) return false;
 
     std::vector<uint8_t> zeros(stride, 0);
     const uint8_t* prior = zeros.data();
     for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = rows.get() + y * (stride + 1);
-        if (!unfilterRow(row[0], row + 1, prior, stride, channels)) return false;
+        uint8_t* row = inflated.data() + y * (stride + 1);
+        bool known = channels == 4 ? unfilterRow<4>(row[0], row + 1, prior, stride)
+                                   : unfilterRow<3>(row[0], row + 1, prior, stride);
+        if (!known) return false;
         prior = row + 1;
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.rgba.resize(size_t(width) * height * 4);
+    if (channels == 4) {
+        for (uint32_t y = 0; y < height; ++y)
+            std::memmove(out.rgba.data() + y * stride, out.rgba.data() + y * (stride + 1) + 1, stride);
+        out.rgba.resize(rgbaSize);
+        return true;
+    }
+    out.rgba.resize(rgbaSize);
     uint8_t* to = out.rgba.data();
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* from = rows.get() + y * (stride + 1) + 1;
-        if (channels == 4) {
-            std::memcpy(to, from, stride);
-            to += stride;
-        } else {
-            for (uint32_t x = 0; x < width; ++x, from += 3, to += 4) {
-                to[0] = from[0];
-                to[1] = from[1];
-                to[2] = from[2];
-                to[3] = 255;
-            }
+        const uint8_t* from = rows.data() + y * (stride + 1) + 1;
+        for (uint32_t x = 0; x < width; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
         }
     }
     return true;
