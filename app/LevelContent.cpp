@@ -75,8 +75,10 @@ const char* const kSetUpPictures[] = {
 
 const char* const kPlayLayouts[] = {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb",
                                    "CSBs/RenwuShengLi.csb"};
+// The board decodes these ahead at set-up, with the birds' skeletons.
+const char* const kBoardAheadPictures[] = {"BG/commonBg.png", "CSBs/Renwu/Go.png"};
 const char* const kPlayPictures[] = {
-    "BG/commonBg.png", "CSBs/Renwu/Go.png", "BG/WinSky.png", "BG/winBgcloud.png",
+    "BG/WinSky.png", "BG/winBgcloud.png",
     // The scores over bursting cells, in their colours' fonts, and sparks.
     "fonts/hong.png", "fonts/lan.png", "fonts/huang.png", "fonts/lv.png", "Plists/particle_dot.png",
 };
@@ -109,17 +111,26 @@ void queueLevelPictures(int level) {
     engine::LayoutReader::preloadPictures(LoadingLayers::layoutFor(section));
 }
 
-void queuePlayPictures() {
-    // What the board itself puts on the loader's threads at set-up and at
-    // the win, and what play shows later.
+namespace {
+// What the board itself puts on the loader's threads at set-up: asked for
+// here, it is only begun sooner.
+void queueBoardAheadPictures() {
     for (const char* layout : kPlayLayouts) engine::LayoutReader::preloadPictures(layout);
-    for (const char* picture : kPlayPictures) queuePicture(picture);
+    for (const char* picture : kBoardAheadPictures) queuePicture(picture);
     for (const char* skeleton : kSkeletonNames) queuePicture(std::string(skeleton) + ".png");
+}
+}  // namespace
+
+void queuePlayPictures() {
+    queueBoardAheadPictures();
+    for (const char* picture : kPlayPictures) queuePicture(picture);
 }
 
 void queueStartPictures(int level) {
     for (const char* picture : kLaunchPictures) queuePicture(picture);
     queueLevelPictures(level);
+    // The first frame waits for these: the board asks for them at set-up.
+    queueBoardAheadPictures();
 }
 
 void loadLevelContentNow() {

@@ -25,7 +25,8 @@ void queueLevelPictures(int level);
 /// sparks, birds and win (the board itself queues some of them at set-up).
 void queuePlayPictures();
 /// The same for a start straight into this level, with the pictures of the
-/// title that the launch builds before the level replaces it.
+/// title that the launch builds before the level replaces it, and those the
+/// board asks for at set-up (the first frame waits for them).
 void queueStartPictures(int level);
 
 }  // namespace LevelContent
