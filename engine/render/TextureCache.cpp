@@ -233,6 +233,9 @@ void TextureCache::deliver(uint64_t frame) {
             impl_->pending.pop_front();
         }
         Texture2D* texture = getTextureForKey(job->path);
+        // Its pixels went to a use on this thread, and that texture has been
+        // removed since: decoded again, as for a load asked for now.
+        if (!texture && job->ok && job->image.rgba.empty()) texture = addImage(job->path);
         if (!texture && job->ok) {
             texture = Texture2D::createWithPremultipliedRGBA(job->image.width, job->image.height, std::move(job->image.rgba));
             if (texture) {

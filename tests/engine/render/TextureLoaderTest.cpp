@@ -49,6 +49,17 @@ TEST_F(TextureLoaderTest, APictureUsedWhileItsAsyncLoadIsQueuedIsTheOneTheLoadAn
     EXPECT_EQ(answers[0], now);
     EXPECT_EQ(answers[1], now);
     EXPECT_EQ(answers[2], nullptr);
+
+    // The texture the use made is dropped before the answer: the load still
+    // answers with the picture.
+    cache.removeTextureForKey("render/digits.png");
+    cache.addImageAsync("render/digits.png", record);
+    ASSERT_NE(cache.addImage("render/digits.png"), nullptr);
+    cache.removeTextureForKey("render/digits.png");
+    frames(1);
+    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_NE(answers[3], nullptr);
+    EXPECT_EQ(answers[3], cache.getTextureForKey("render/digits.png"));
 }
 
 TEST_F(TextureLoaderTest, AChildForkedAfterTheThreadsStopLoadsAsynchronouslyOnItsOwn) {
