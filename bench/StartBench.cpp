@@ -38,6 +38,13 @@ std::string scratchFolder(const char* name) {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// Another build of the program can be measured the same way (a before
+// and after): BUBBLE_BENCH_BINARY names it.
+const char* program() {
+    const char* other = std::getenv("BUBBLE_BENCH_BINARY");
+    return other && *other ? other : BUBBLE_BINARY;
+}
+
 struct Start {
     double firstFrameMs = 0;  // from the start to the first frame's answer
     double exitMs = 0;        // from the start to the end of the process
@@ -65,7 +72,7 @@ Start startOnce(const std::string& store) {
         if (null >= 0) dup2(null, STDERR_FILENO);
         close(in[1]);
         close(out[0]);
-        execl(BUBBLE_BINARY, BUBBLE_BINARY, "--headless", "--level", "1", "--store", store.c_str(), nullptr);
+        execl(program(), program(), "--headless", "--level", "1", "--store", store.c_str(), nullptr);
         _exit(127);
     }
     close(in[0]);

@@ -97,20 +97,38 @@ public:
         auto waiting = std::find(toDecode.begin(), toDecode.end(), job);
         if (waiting != toDecode.end()) {
             toDecode.erase(waiting);
-            lock.unlock();
-            ok = loadImage(path, image, error);
-            lock.lock();
-            job->ok = ok;
-            job->error = error;
-            job->done = true;
-            finished.notify_all();
-            return true;
+            decodeHere(*job, lock);
         }
-        finished.wait(lock, [&] { return job->done; });
+        // While a thread decodes it, this one decodes what no thread has
+        // begun, instead of only waiting.
+        while (!job->done) {
+            if (toDecode.empty()) {
+                finished.wait(lock, [&] { return job->done || !toDecode.empty(); });
+                continue;
+            }
+            std::shared_ptr<Job> other = toDecode.front();
+            toDecode.pop_front();
+            decodeHere(*other, lock);
+        }
         ok = job->ok;
         error = job->error;
         image = std::move(job->image);
         return true;
+    }
+
+    // Decodes a job taken off the queue on the calling thread; mutex held
+    // on entry and on return, not while decoding.
+    void decodeHere(Job& job, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        PngImage image;
+        std::string error;
+        bool ok = loadImage(job.path, image, error);
+        lock.lock();
+        job.image = std::move(image);
+        job.error = std::move(error);
+        job.ok = ok;
+        job.done = true;
+        finished.notify_all();
     }
 
     // Lets the queued decodes finish, then ends the threads; the next async
