@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libtinyxml2-dev rapidjson-dev libsqlite3-dev libpng-dev libfreetype-dev
+  libtinyxml2-dev rapidjson-dev libsqlite3-dev libpng-dev libdeflate-dev libfreetype-dev
   libcairo2-dev libbox2d-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev libmp3lame-dev

@@ -26,7 +26,7 @@ LoadingLayers* LoadingLayers::createWithType(LoadingType type, int section) {
 bool LoadingLayers::initWithType(LoadingType t, int s) {
     type = t;
     section = s;
-    const char* file = isDoor() ? "CSBs/loadingLayer_men.csb" : "CSBs/loadingLayer.csb";
+    const char* file = layoutFor(section);
     const char* sound = isDoor() ? "Sounds/door.mp3" : "Sounds/tree_sand_shock.mp3";
     if (engine::KeyValueStore::getInstance().getBoolForKey(StoreKey::soundOn, true))
         engine::AudioEngine::getInstance().playEffect(sound);

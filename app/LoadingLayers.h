@@ -23,6 +23,8 @@ public:
     engine::Node* getLayout() const { return layout_; }
     engine::Timeline* getTimeline() const { return timeline_; }
     bool isDoor() const { return section >= 1; }
+    /// The layout shown for a section: a curtain for the first, a door after.
+    static const char* layoutFor(int section) { return section >= 1 ? "CSBs/loadingLayer_men.csb" : "CSBs/loadingLayer.csb"; }
 
 private:
     engine::Node* layout_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/LevelContent.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/RenderBackends.h"
 #include "engine/render/Renderer.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     runner::registerGameScenes();
     if (!runner::checkFirstSceneAvailable(*options, error)) return fail(kExitUsage, error);
     if (!runner::setUpEngine(*options, error)) return fail(kExitUsage, error);
+    // The pictures decode on the loader's threads while the scenes are built.
+    if (options->level) LevelContent::queueStartPictures(*options->level);
     if (!runner::checkLevelHasLayout(*options, error)) return fail(kExitUsage, error);
 
     // The application object lives for the whole process; the platform's

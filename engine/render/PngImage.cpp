@@ -1,5 +1,6 @@
 #include "engine/render/PngImage.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #if defined(__SSE2__)
@@ -7,12 +8,147 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace engine {
 
+namespace {
+
+uint32_t readU32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
+    int p = a + b - c;
+    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Undoes one row's filter in place; prior is the row above, already undone
+// (all zeros for the first row).
+template <size_t bpp>
+bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + (prior[i] >> 1));
+        for (size_t i = bpp; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
+        for (size_t i = bpp; i < length; ++i)
+            row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pictures the content generator writes: 8-bit RGB or RGBA, not
+// interlaced, with only chunks that leave the pixels as they are. They are
+// inflated in one call by libdeflate (several times zlib's speed, the
+// checksum included) and unfiltered straight into the RGBA rows. Anything
+// else, and any file this path finds fault with, goes through libpng, which
+// gives the same pixels, or the error, as before.
+bool decodePlainPng(const std::string& bytes, PngImage& out) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t size = bytes.size();
+    if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+    uint32_t width = 0, height = 0;
+    size_t channels = 0;
+    std::vector<uint8_t> zlibStream;
+    bool ended = false;
+    for (size_t at = 8; at + 12 <= size && !ended;) {
+        uint32_t length = readU32(data + at);
+        if (length > size - at - 12) return false;
+        const uint8_t* type = data + at + 4;
+        const uint8_t* body = data + at + 8;
+        if (libdeflate_crc32(0, type, length + 4) != readU32(body + length)) return false;
+        auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if (at == 8) {
+            if (!is("IHDR") || length != 13) return false;
+            width = readU32(body);
+            height = readU32(body + 4);
+            uint8_t depth = body[8], colour = body[9];
+            if (depth != 8 || (colour != 2 && colour != 6) || body[10] || body[11] || body[12]) return false;
+            if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide) return false;
+            channels = colour == 6 ? 4 : 3;
+        } else if (is("IDAT")) {
+            zlibStream.insert(zlibStream.end(), body, body + length);
+        } else if (is("IEND")) {
+            ended = true;
+        } else if (!is("bKGD") && !is("tEXt") && !is("zTXt") && !is("iTXt") && !is("tIME") && !is("pHYs")) {
+            return false;
+        }
+        at += 12 + length;
+    }
+    if (!ended || zlibStream.empty()) return false;
+
+    // The rows are inflated where the pixels end up: an RGBA picture is
+    // unfiltered in place and its rows moved down over their filter bytes,
+    // so its pixels are written into fresh memory only once.
+    size_t stride = width * channels;
+    size_t filtered = (stride + 1) * height;
+    size_t rgbaSize = size_t(width) * height * 4;
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t>& inflated = channels == 4 ? out.rgba : rows;
+    inflated.resize(filtered);
+    // One decompressor per thread: it is a few tens of kilobytes of tables.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater) return false;
+    size_t produced = 0;
+    libdeflate_result result =
+        libdeflate_zlib_decompress(inflater.get(), zlibStream.data(), zlibStream.size(), inflated.data(), filtered, &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != filtered) return false;
+
+    std::vector<uint8_t> zeros(stride, 0);
+    const uint8_t* prior = zeros.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = inflated.data() + y * (stride + 1);
+        bool known = channels == 4 ? unfilterRow<4>(row[0], row + 1, prior, stride)
+                                   : unfilterRow<3>(row[0], row + 1, prior, stride);
+        if (!known) return false;
+        prior = row + 1;
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    if (channels == 4) {
+        for (uint32_t y = 0; y < height; ++y)
+            std::memmove(out.rgba.data() + y * stride, out.rgba.data() + y * (stride + 1) + 1, stride);
+        out.rgba.resize(rgbaSize);
+        return true;
+    }
+    out.rgba.resize(rgbaSize);
+    uint8_t* to = out.rgba.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* from = rows.data() + y * (stride + 1) + 1;
+        for (uint32_t x = 0; x < width; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool decodePng(const std::string& bytes, PngImage& out, std::string& error) {
+    if (decodePlainPng(bytes, out)) return true;
+    return decodePngWithLibpng(bytes, out, error);
+}
+
+bool decodePngWithLibpng(const std::string& bytes, PngImage& out, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

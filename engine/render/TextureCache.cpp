@@ -80,6 +80,76 @@ public:
         for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { run(); });
     }
 
+    // The load that decodes this picture, if one is waiting; mutex held.
+    std::shared_ptr<Job> queuedJob(const std::string& path) const {
+        for (auto& queued : pending)
+            if (!queued->cached && queued->path == path) return queued;
+        return nullptr;
+    }
+
+    // A picture asked for now that an async load has queued is not decoded
+    // twice: one no worker has begun is decoded here, one a worker is on is
+    // waited for. Its answer still comes from the cache in a later frame.
+    bool takeQueued(const std::string& path, PngImage& image, std::string& error, bool& ok) {
+        std::unique_lock<std::mutex> lock(mutex);
+        std::shared_ptr<Job> job = queuedJob(path);
+        if (!job) return false;
+        auto waiting = std::find(toDecode.begin(), toDecode.end(), job);
+        if (waiting != toDecode.end()) {
+            toDecode.erase(waiting);
+            decodeHere(*job, lock);
+        }
+        // While a thread decodes it, this one decodes what no thread has
+        // begun, instead of only waiting.
+        while (!job->done) {
+            if (toDecode.empty()) {
+                finished.wait(lock, [&] { return job->done || !toDecode.empty(); });
+                continue;
+            }
+            std::shared_ptr<Job> other = toDecode.front();
+            toDecode.pop_front();
+            decodeHere(*other, lock);
+        }
+        ok = job->ok;
+        error = job->error;
+        image = std::move(job->image);
+        return true;
+    }
+
+    // Decodes a job taken off the queue on the calling thread; mutex held
+    // on entry and on return, not while decoding.
+    void decodeHere(Job& job, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        PngImage image;
+        std::string error;
+        bool ok = loadImage(job.path, image, error);
+        lock.lock();
+        job.image = std::move(image);
+        job.error = std::move(error);
+        job.ok = ok;
+        job.done = true;
+        finished.notify_all();
+    }
+
+    // Lets the queued decodes finish, then ends the threads; the next async
+    // load starts new ones.
+    void stopWorkers() {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] {
+                for (auto& job : pending)
+                    if (!job->done) return false;
+                return true;
+            });
+            stopping = true;
+        }
+        wake.notify_all();
+        for (auto& w : workers) w.join();
+        workers.clear();
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = false;
+    }
+
     void run() {
         for (;;) {
             std::shared_ptr<Job> job;
@@ -117,7 +187,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto* t = getTextureForKey(path)) return t;
     PngImage image;
     std::string error;
-    if (!loadImage(path, image, error)) {
+    bool ok = false;
+    if (!impl_->takeQueued(path, image, error, ok)) ok = loadImage(path, image, error);
+    if (!ok) {
         logWarning("TextureCache: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
@@ -133,12 +205,14 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     job->path = path;
     job->callback = std::move(callback);
     job->requestFrame = Director::getInstance().getTotalFrames();
-    if (getTextureForKey(path)) {
-        job->cached = true;
-        job->done = true;
-    }
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
+        // A picture already cached, or already asked for, is not decoded
+        // again: the earlier load answers first and fills the cache.
+        if (getTextureForKey(path) || impl_->queuedJob(path)) {
+            job->cached = true;
+            job->done = true;
+        }
         impl_->pending.push_back(job);
         if (!job->cached) impl_->toDecode.push_back(job);
     }
@@ -177,6 +251,9 @@ void TextureCache::deliver(uint64_t frame) {
             impl_->pending.pop_front();
         }
         Texture2D* texture = getTextureForKey(job->path);
+        // Its pixels went to a use on this thread, and that texture has been
+        // removed since: decoded again, as for a load asked for now.
+        if (!texture && job->ok && job->image.rgba.empty()) texture = addImage(job->path);
         if (!texture && job->ok) {
             texture = Texture2D::createWithPremultipliedRGBA(job->image.width, job->image.height, std::move(job->image.rgba));
             if (texture) {
@@ -192,6 +269,8 @@ void TextureCache::deliver(uint64_t frame) {
     if (impl_->pending.empty())
         Director::getInstance().getScheduler().unschedule(this, kAsyncTimerKey);
 }
+
+void TextureCache::stopWorkers() { impl_->stopWorkers(); }
 
 void TextureCache::waitForAsyncLoads() {
     {

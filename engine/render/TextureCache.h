@@ -34,6 +34,11 @@ public:
     void setDeterministicAsync(bool on);
     /// Completes every async load now (tests and shutdown).
     void waitForAsyncLoads();
+    /// Lets the decodes in flight finish and ends the loader's threads (their
+    /// answers are delivered as usual); the next async load starts new ones.
+    /// Call before fork(): threads do not survive it, so a child that loads
+    /// asynchronously then starts threads of its own.
+    void stopWorkers();
     /// Delivers finished loads; the Director's scheduler calls it each frame.
     void processAsyncCompletions();
 

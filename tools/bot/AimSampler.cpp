@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,45 @@ struct AimContext {
     }
 };
 
+// Bit for bit, so that equal inputs are the very same inputs.
+bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The last sampling: a second one of the same board (the bot plans again
+// after swapping its two bubbles, which moves no cell) is answered from it.
+// Every aim is a function of the step, the measures, the ball, the top and
+// the grid's rows down to one below the lowest cell, so equal inputs give
+// the very same aims.
+struct LastSampling {
+    bool valid = false;
+    double step = 0;
+    float W = 0, H = 0;
+    engine::Vec2 ball;
+    double top = 0;
+    std::unique_ptr<AimGrid> grid;
+    std::vector<AimCandidate> aims;
+
+    bool matches(double s, const AimContext& c) const {
+        if (!valid || !same(step, s) || !same(W, c.g.W) || !same(H, c.g.H) || !same(ball.x, c.ball.x) ||
+            !same(ball.y, c.ball.y) || !same(top, c.top))
+            return false;
+        const AimGrid& a = *grid;
+        const AimGrid& b = *c.grid;
+        if (a.lastRow != b.lastRow || !same(a.layerY, b.layerY)) return false;
+        int rows = std::min(a.lastRow + 2, GridGeometry::kRows);
+        for (int r = 0; r < rows; ++r) {
+            if (std::memcmp(a.kind[r], b.kind[r], sizeof a.kind[r]) != 0) return false;
+            for (int col = 0; col < GridGeometry::kCols; ++col)
+                if (a.kind[r][col] != '\0' &&
+                    (!same(a.position[r][col].x, b.position[r][col].x) || !same(a.position[r][col].y, b.position[r][col].y)))
+                    return false;
+        }
+        return true;
+    }
+};
+
+thread_local LastSampling lastSampling;
+
 }  // namespace
 
 engine::Vec2 AimSampler::touchFor(const GridGeometry& g, engine::Vec2 ball, double degrees) {
@@ -60,14 +100,23 @@ bool AimSampler::aimAt(BubbleClear& board, double degrees, AimCandidate& out) {
 }
 
 std::vector<AimCandidate> AimSampler::sample(BubbleClear& board) const {
-    std::vector<AimCandidate> out;
     AimContext context(board);
+    if (lastSampling.matches(step_, context)) return lastSampling.aims;
+    std::vector<AimCandidate> out;
     int steps = static_cast<int>(std::floor(kConeDegrees / step_));
     out.reserve(static_cast<size_t>(2 * steps + 1));
     for (int i = -steps; i <= steps; ++i) {
         AimCandidate a;
         if (context.aim(board, i * step_, a)) out.push_back(a);
     }
+    lastSampling.valid = true;
+    lastSampling.step = step_;
+    lastSampling.W = context.g.W;
+    lastSampling.H = context.g.H;
+    lastSampling.ball = context.ball;
+    lastSampling.top = context.top;
+    lastSampling.grid = std::move(context.grid);
+    lastSampling.aims = out;
     return out;
 }
 

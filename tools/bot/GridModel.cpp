@@ -47,8 +47,8 @@ int GridModel::lowestRow() const {
 
 int GridModel::birdCount() const {
     int n = 0;
-    for (const auto& row : cells_)
-        for (const ModelCell& m : row) n += m.isBird ? 1 : 0;
+    for (int r = 0, rows = lowestRow() + 1; r < rows; ++r)
+        for (const ModelCell& m : cells_[r]) n += m.isBird ? 1 : 0;
     return n;
 }
 
@@ -92,9 +92,9 @@ int GridModel::markGroup(char kind, int row, int col, Marks& marked) const {
     return count;
 }
 
-void GridModel::markHanging(Marks& hanging) const {
+void GridModel::markHanging(Marks& hanging, int rows) const {
     std::vector<GridSlot> stack;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const ModelCell& m = cells_[r][c];
             if (m.empty() || hanging[r][c]) continue;
@@ -119,6 +119,9 @@ ShotOutcome GridModel::tryShot(char kind, int row, int col) const {
     ShotOutcome out;
     out.landingRow = row;
     if (!GridGeometry::inGrid(row, col)) return out;
+    // Below the lowest cell and the landing slot every slot is empty, before
+    // the shot and after it: the scans stop there.
+    const int rows = std::max(lowestRow(), row) + 1;
     GridModel after = *this;
     ModelCell& landed = after.cells_[row][col];
     landed = ModelCell{};
@@ -142,7 +145,7 @@ ShotOutcome GridModel::tryShot(char kind, int row, int col) const {
         Marks marked{};
         int group = after.markGroup(kind, row, col, marked);
         if (group >= 3 || kind == 'Z') {
-            for (int r = 0; r < kRows; ++r) {
+            for (int r = 0; r < rows; ++r) {
                 for (int c = 0; c < kCols; ++c) {
                     if (!marked[r][c]) continue;
                     ModelCell& m = after.cells_[r][c];
@@ -163,8 +166,8 @@ ShotOutcome GridModel::tryShot(char kind, int row, int col) const {
 
     if (out.burst > 0) {
         Marks hanging{};
-        after.markHanging(hanging);
-        for (int r = 0; r < kRows; ++r) {
+        after.markHanging(hanging, rows);
+        for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < kCols; ++c) {
                 ModelCell& m = after.cells_[r][c];
                 if (m.empty() || hanging[r][c]) continue;
@@ -180,7 +183,7 @@ ShotOutcome GridModel::tryShot(char kind, int row, int col) const {
     out.waterGained = waterAfter - waterBefore;
 
     out.birdDistance = kRows;
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c)
             if (after.cells_[r][c].isBird) out.birdDistance = std::min(out.birdDistance, std::abs(r - row));
     return out;

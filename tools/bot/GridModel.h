@@ -62,8 +62,9 @@ public:
 private:
     /// Marks the group a shot of this kind at (row, col) would burst.
     int markGroup(char kind, int row, int col, std::array<std::array<bool, kCols>, kRows>& marked) const;
-    /// Marks every cell that hangs from the top row (or a nail).
-    void markHanging(std::array<std::array<bool, kCols>, kRows>& hanging) const;
+    /// Marks every cell that hangs from the top row (or a nail); the rows
+    /// from `rows` on are empty.
+    void markHanging(std::array<std::array<bool, kCols>, kRows>& hanging, int rows) const;
 
     std::array<std::array<ModelCell, kCols>, kRows> cells_{};
     bool nailsAnchor_ = false;

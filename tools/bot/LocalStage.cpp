@@ -1,10 +1,14 @@
 #include "tools/bot/LocalStage.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
+#include "app/LevelContent.h"
 #include "board/BubbleClear.h"
+#include "board/LevelFiles.h"
 #include "board/GameScene.h"
 #include "level_ui/GuidePages.h"
 #include "cells/AnimationPool.h"
@@ -13,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -23,7 +28,13 @@ LocalStage::LocalStage(std::vector<std::string> contentRoots)
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.resetRoots();
     for (const std::string& root : contentRoots) files.addContentRoot(root);
-    std::string pattern = (std::filesystem::temp_directory_path() / "bubble-bot-XXXXXX").string();
+    // In memory where the machine has a memory file system: the store's
+    // writes are made durable, which on a disk costs each run a wait.
+    std::error_code ec;
+    std::filesystem::path where = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                      ? std::filesystem::path("/dev/shm")
+                                      : std::filesystem::temp_directory_path();
+    std::string pattern = (where / "bubble-bot-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
         storeDir_ = pattern;
         engine::KeyValueStore::getInstance().open(storeDir_ + "/store.db");
@@ -31,6 +42,29 @@ LocalStage::LocalStage(std::vector<std::string> contentRoots)
     engine::Director& director = engine::Director::getInstance();
     director.setRenderer(renderer_.get());
     director.setFrameSize(engine::Size(800, 1280));
+}
+
+void LocalStage::loadSharedContent(const std::vector<std::string>& contentRoots, const std::vector<int>& levels) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.resetRoots();
+    for (const std::string& root : contentRoots) files.addContentRoot(root);
+    // One level of each section: the sections differ only in their background.
+    std::set<int> sections;
+    for (int level : levels)
+        if (level >= 1 && sections.insert((level - 1) / 40).second) LevelContent::queueLevelPictures(level);
+    LevelContent::queuePlayPictures();
+    // The level files are parsed once and kept: parsed here, every child
+    // finds them parsed.
+    if (!levels.empty()) {
+        bool found = false;
+        LevelFiles::readLayouts(levels.front());
+        LevelFiles::readSpecials(levels.front());
+        LevelFiles::readStarScores(levels.front());
+        LevelFiles::readPreset(levels.front(), found);
+    }
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    textures.waitForAsyncLoads();
+    textures.stopWorkers();
 }
 
 LocalStage::~LocalStage() {

@@ -315,6 +315,9 @@ int main(int argc, char** argv) {
                 jobs.push_back({level, s.firstSeed + static_cast<uint32_t>(k), bot::Player::Strong, true});
 
     auto start = std::chrono::steady_clock::now();
+    // Decoded once here, the pictures are shared by every child, which would
+    // otherwise spend about a third of its run decoding them again.
+    bot::LocalStage::loadSharedContent(s.contentDirs, s.levels);
     std::vector<bot::BotResult> results;
     std::map<pid_t, Running> running;
     size_t next = 0;
