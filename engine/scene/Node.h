@@ -231,7 +231,11 @@ protected:
 private:
     friend class ActionManager;
     void touchTransform() {
+        // Both caches: the local one may be rebuilt by a query before the
+        // frame (convertToWorldSpace, getBoundingBox), which must not make
+        // the visit keep the old world transform.
         transformDirty_ = true;
+        visitWorldValid_ = false;
         markChanged();
     }
     void markChangedUpwards();

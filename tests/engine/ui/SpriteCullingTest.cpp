@@ -128,6 +128,34 @@ TEST_F(SpriteCullingTest, AnOffScreenBranchAtRestIsWalkedAgainOnAnyChange) {
     }
 }
 
+// Asking where a node is (world space, bounding box) between a move and the
+// next frame must not make that frame draw it where it was.
+TEST_F(SpriteCullingTest, AMoveAskedAboutBeforeTheFrameIsStillDrawnWhereItWent) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* moved)> ask;
+    };
+    const Case cases[] = {
+        {"convertToWorldSpace", [](Node* moved) { moved->convertToWorldSpace(Vec2()); }},
+        {"getBoundingBox", [](Node* moved) { moved->getBoundingBox(); }},
+        {"getNodeToParentTransform", [](Node* moved) { moved->getNodeToParentTransform(); }},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        scene()->addChild(parent);
+        Sprite* child = square(400, 640);
+        parent->addChild(child);
+        EXPECT_EQ(quadsDrawn(), 1u) << c.what;
+        parent->setPosition(-2000, 0);
+        c.ask(parent);
+        EXPECT_EQ(quadsDrawn(), 0u) << c.what << ": moved off screen";
+        parent->setPosition(0, 0);
+        c.ask(parent);
+        EXPECT_EQ(quadsDrawn(), 1u) << c.what << ": moved back";
+        parent->removeFromParent();
+    }
+}
+
 TEST_F(SpriteCullingTest, ACameraThatLooksElsewhereSeesWhatTheDefaultViewDoesNot) {
     Camera* camera = Camera::createPerspective(60, 800.f / 1280.f, 1, 5000);
     camera->setCameraFlag(2);
