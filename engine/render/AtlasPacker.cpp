@@ -5,15 +5,18 @@
 
 namespace engine {
 
-AtlasPacker::AtlasPacker(int size, int padding) : size_(size), padding_(std::max(0, padding)) { reset(); }
+AtlasPacker::AtlasPacker(int width, int height, int padding)
+    : width_(width), height_(height), padding_(std::max(0, padding)) {
+    reset();
+}
 
 void AtlasPacker::reset() {
     free_.clear();
-    free_.push_back({0, 0, size_ + 2 * padding_, size_ + 2 * padding_});
+    free_.push_back({0, 0, width_ + 2 * padding_, height_ + 2 * padding_});
 }
 
 bool AtlasPacker::place(int width, int height, Slot& out) {
-    if (width <= 0 || height <= 0 || width > size_ || height > size_) return false;
+    if (width <= 0 || height <= 0 || width > width_ || height > height_) return false;
     const int w = width + 2 * padding_, h = height + 2 * padding_;
     // The free rectangle that fits most tightly: big ones stay whole for
     // big pictures.

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// Places rectangles in a square page and takes them back, for pictures
+/// Places rectangles in a page and takes them back, for pictures
 /// that share one texture. Every rectangle gets a border of `padding` pixels
 /// of its own on each side, so filtering at its edge reads only its own
 /// border; a border may reach past the page's edge, where the texture's own
@@ -19,8 +19,9 @@ public:
         int width = 0, height = 0;
     };
 
-    AtlasPacker(int size, int padding);
-    int getSize() const { return size_; }
+    AtlasPacker(int width, int height, int padding);
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
     int getPadding() const { return padding_; }
 
     /// False when no free space holds a width x height picture.
@@ -36,7 +37,7 @@ private:
     // Free rectangles in border space: the page grown by the padding on
     // every side, where a slot is its picture plus the borders.
     struct Free { int x, y, w, h; };
-    int size_, padding_;
+    int width_, height_, padding_;
     size_t used_ = 0;
     long usedArea_ = 0;
     std::vector<Free> free_;

@@ -19,9 +19,9 @@ namespace {
 unsigned gNextContext = 1;
 GLRenderer* gActive = nullptr;  // the renderer whose context is current
 
-// Pages are as large as GL allows up to this; a picture up to half a page on
-// each side shares one.
-constexpr int kLargestPage = 4096;
+// Pages are as large as GL allows up to this: a level's HUD, board, fonts and
+// dialogs fit in one. A picture up to half a page on each side shares one.
+constexpr int kPageWidth = 4096, kPageHeight = 4096;
 // Border around each picture in a page: linear filtering reads one pixel
 // past the edge; the second covers rounding in the mapped coordinates.
 constexpr int kPagePadding = 2;
@@ -162,7 +162,8 @@ bool GLRenderer::init(std::string& error) {
     glEnable(GL_BLEND);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    pageSize_ = std::min(kLargestPage, int(largest));
+    pageWidth_ = std::min(kPageWidth, int(largest));
+    pageHeight_ = std::min(kPageHeight, int(largest));
     gActive = this;
     Texture2D::setHandleDeleter(&deleteTexture, context_);
     ShaderProgram::setHandleDeleter(&deleteProgram, context_);
@@ -296,7 +297,7 @@ void GLRenderer::drawTriangles(Texture2D* texture, ProgramState* state, BlendMod
     if (vertexCount == 0 || indexCount == 0) return;
     if (vertexCount > 65535) return;  // no node draws that much in one call
     Target target = resolve(texture, state);
-    if (hold(target, state, blend, vertices, vertexCount, indices, indexCount)) return;
+    if (effectDepth_ > 0 && hold(target, state, blend, vertices, vertexCount, indices, indexCount)) return;
     queue(target, state, blend, vertices, vertexCount, indices, indexCount, false);
 }
 
@@ -308,22 +309,34 @@ void GLRenderer::queue(const Target& target, ProgramState* state, BlendMode blen
         flushFor(DrawCallCause::Program);
     else if (blend != batchBlend_)
         flushFor(DrawCallCause::Blend);
-    else if (vertices_.size() + vertexCount > 65535)
+    else if (vertexCount_ + vertexCount > 65535)
         flushFor(DrawCallCause::Full);
     batchName_ = target.name;
     batchPage_ = target.page;
     if (batchTexture_.get() != target.own) batchTexture_ = target.own;
     if (batchState_.get() != state) batchState_ = state;
     batchBlend_ = blend;
-    size_t base = vertices_.size();
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    if (target.page && !mapped)
-        for (size_t i = base; i < vertices_.size(); ++i) {
-            Vertex& v = vertices_[i];
-            v.u = v.u * target.scaleU + target.offsetU;
-            v.v = v.v * target.scaleV + target.offsetV;
+    // Written in place (the buffers keep their capacity from frame to
+    // frame), mapping onto the page on the way.
+    size_t base = vertexCount_;
+    if (base + vertexCount > vertices_.size()) vertices_.resize(std::max(base + vertexCount, vertices_.size() * 2));
+    vertexCount_ = base + vertexCount;
+    Vertex* out = vertices_.data() + base;
+    if (target.page && !mapped) {
+        for (size_t i = 0; i < vertexCount; ++i) {
+            out[i] = vertices[i];
+            out[i].u = vertices[i].u * target.scaleU + target.offsetU;
+            out[i].v = vertices[i].v * target.scaleV + target.offsetV;
         }
-    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    } else {
+        std::memcpy(static_cast<void*>(out), vertices, vertexCount * sizeof(Vertex));
+    }
+    size_t first = indexCount_;
+    if (first + indexCount > indices_.size()) indices_.resize(std::max(first + indexCount, indices_.size() * 2));
+    indexCount_ = first + indexCount;
+    uint16_t* index = indices_.data() + first;
+    auto offset = static_cast<uint16_t>(base);
+    for (size_t i = 0; i < indexCount; ++i) index[i] = static_cast<uint16_t>(offset + indices[i]);
 }
 
 GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) {
@@ -333,8 +346,8 @@ GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) 
         if (custom || !page) return {white_, nullptr, nullptr, 0, 0, 1, 1};
         // Every pixel of the white patch is white, border included: any
         // point of it will do.
-        float centre = 1.f / float(pageSize_);
-        return {page->name, nullptr, page, float(page->white.x + 2) * centre, float(page->white.y + 2) * centre, 0, 0};
+        return {page->name, nullptr, page, float(page->white.x + 2) / float(pageWidth_),
+                float(page->white.y + 2) / float(pageHeight_), 0, 0};
     }
     for (;;) {
         unsigned name = texture->getBackendHandle(context_);
@@ -376,18 +389,18 @@ GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) 
 
 bool GLRenderer::fitsPage(const Texture2D& texture) const {
     const TexParams& p = texture.getTexParameters();
-    return pageSize_ > 0 && p.wrapS == TextureWrap::ClampToEdge && p.wrapT == TextureWrap::ClampToEdge &&
-           texture.getPixelsWide() <= pageSize_ / 2 && texture.getPixelsHigh() <= pageSize_ / 2 &&
+    return pageWidth_ > 0 && p.wrapS == TextureWrap::ClampToEdge && p.wrapT == TextureWrap::ClampToEdge &&
+           texture.getPixelsWide() <= pageWidth_ / 2 && texture.getPixelsHigh() <= pageHeight_ / 2 &&
            !texture.getPixels().empty();
 }
 
 GLRenderer::Page* GLRenderer::newPage(TextureFilter minFilter, TextureFilter magFilter) {
-    auto page = std::make_unique<Page>(pageSize_, kPagePadding);
+    auto page = std::make_unique<Page>(pageWidth_, pageHeight_, kPagePadding);
     page->minFilter = minFilter;
     page->magFilter = magFilter;
     glGenTextures(1, &page->name);
     glBindTexture(GL_TEXTURE_2D, page->name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, pageHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -424,9 +437,9 @@ bool GLRenderer::placeInPage(Texture2D* texture) {
     }
     slots_[size_t(id)] = {page, slot};
     uploadToSlot(page->name, slot, texture->getPixels().data(), w, h);
-    float k = 1.f / float(pageSize_);
-    texture->setBackendSlot(page->name, context_, id, float(slot.x) * k, float(slot.y) * k, float(w) * k,
-                            float(h) * k, !keepPixels_);
+    float ku = 1.f / float(pageWidth_), kv = 1.f / float(pageHeight_);
+    texture->setBackendSlot(page->name, context_, id, float(slot.x) * ku, float(slot.y) * kv, float(w) * ku,
+                            float(h) * kv, !keepPixels_);
     texture->clearParamsDirty();
     return true;
 }
@@ -442,8 +455,8 @@ void GLRenderer::uploadToSlot(unsigned page, const AtlasPacker::Slot& slot, cons
     auto border = [&](int x0, int y0, int x1, int y1) {
         x0 = std::max(x0, 0);
         y0 = std::max(y0, 0);
-        x1 = std::min(x1, pageSize_);
-        y1 = std::min(y1, pageSize_);
+        x1 = std::min(x1, pageWidth_);
+        y1 = std::min(y1, pageHeight_);
         if (x0 >= x1 || y0 >= y1) return;
         strip.resize(size_t(x1 - x0) * size_t(y1 - y0) * 4);
         uint8_t* out = strip.data();
@@ -583,7 +596,7 @@ int GLRenderer::uniform(Program& program, const char* name) {
 }
 
 void GLRenderer::flush() {
-    if (indices_.empty()) return;
+    if (indexCount_ == 0) return;
     Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_.get());
     glUseProgram(program->id);
     glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
@@ -640,10 +653,10 @@ void GLRenderer::flush() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, indices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_SHORT, indices_.data());
     countDrawCall();
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 void GLRenderer::finish() {

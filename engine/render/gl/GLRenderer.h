@@ -62,8 +62,12 @@ public:
     /// The frame as drawn so far, RGBA rows bottom row first.
     std::vector<uint8_t> readPixels() const;
 
-    /// Side in pixels of the shared pages (0 before init).
-    int getPageSize() const { return pageSize_; }
+    /// Size in pixels of the shared pages (0 before init).
+    int getPageWidth() const { return pageWidth_; }
+    int getPageHeight() const { return pageHeight_; }
+    /// The GL texture a texture draws from here (its own or its page's);
+    /// 0 until it is first drawn.
+    unsigned getTextureName(const Texture2D& texture) const { return texture.getBackendHandle(context_); }
     /// Shared pages alive now.
     size_t getPageCount() const { return pages_.size(); }
     /// Gives a texture's region back (the texture died); it comes free at
@@ -92,13 +96,13 @@ private:
         TextureFilter minFilter = TextureFilter::Linear, magFilter = TextureFilter::Linear;
         AtlasPacker packer;
         AtlasPacker::Slot white;
-        Page(int size, int padding) : packer(size, padding) {}
+        Page(int width, int height, int padding) : packer(width, height, padding) {}
     };
     struct SlotRecord {
         Page* page = nullptr;
         AtlasPacker::Slot slot;
     };
-    int pageSize_ = 0;
+    int pageWidth_ = 0, pageHeight_ = 0;
     std::vector<std::unique_ptr<Page>> pages_;
     std::vector<SlotRecord> slots_;
     std::vector<int> freeSlotIds_;
@@ -123,8 +127,11 @@ private:
     void queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                const uint16_t* indices, size_t indexCount, bool mapped);
 
+    // The batch being gathered: the first vertexCount_ and indexCount_
+    // entries (the buffers only grow, so nothing is made anew per draw).
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    size_t vertexCount_ = 0, indexCount_ = 0;
     // Held while queued: a node that goes mid-frame must not free what the
     // pending batch still draws with (regions of pages wait for the frame's
     // end on their own).

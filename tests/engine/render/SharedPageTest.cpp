@@ -27,7 +27,7 @@ bool touch(const Slot& a, const Slot& b, int pad) {
 }
 
 TEST(AtlasPackerTest, PicturesAndTheirBordersNeverOverlapAndStayInThePage) {
-    AtlasPacker packer(512, 2);
+    AtlasPacker packer(512, 384, 2);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> side(1, 120);
     std::vector<Slot> placed;
@@ -41,17 +41,17 @@ TEST(AtlasPackerTest, PicturesAndTheirBordersNeverOverlapAndStayInThePage) {
         EXPECT_GE(s.x, 0);
         EXPECT_GE(s.y, 0);
         EXPECT_LE(s.x + s.width, 512);
-        EXPECT_LE(s.y + s.height, 512);
+        EXPECT_LE(s.y + s.height, 384);
         for (const Slot& o : placed) ASSERT_FALSE(touch(s, o, 2)) << s.x << "," << s.y << " meets " << o.x << "," << o.y;
         placed.push_back(s);
     }
     EXPECT_EQ(packer.getUsedCount(), placed.size());
     // Once nothing fits, most of the page is in use.
-    EXPECT_GT(packer.getUsedArea(), 516L * 516 * 6 / 10);
+    EXPECT_GT(packer.getUsedArea(), 516L * 388 * 6 / 10);
 }
 
 TEST(AtlasPackerTest, AFullPageRefusesUntilSpaceIsReleased) {
-    AtlasPacker packer(64, 2);
+    AtlasPacker packer(64, 64, 2);
     Slot big, small;
     ASSERT_TRUE(packer.place(60, 60, big));
     EXPECT_FALSE(packer.place(8, 8, small));  // the page is full
@@ -67,7 +67,7 @@ TEST(AtlasPackerTest, AFullPageRefusesUntilSpaceIsReleased) {
 }
 
 TEST(AtlasPackerTest, ReleasedNeighboursMergeForALargerPicture) {
-    AtlasPacker packer(64, 1);
+    AtlasPacker packer(64, 64, 1);
     // Four 31 x 31 pictures (33 x 33 with borders) fill the 66 x 66 of the
     // page and its border.
     Slot s[4];
@@ -84,7 +84,7 @@ TEST(AtlasPackerTest, ReleasedNeighboursMergeForALargerPicture) {
 }
 
 TEST(AtlasPackerTest, RefusesEmptyAndOversizedPictures) {
-    AtlasPacker packer(64, 2);
+    AtlasPacker packer(64, 64, 2);
     Slot s;
     EXPECT_FALSE(packer.place(0, 10, s));
     EXPECT_FALSE(packer.place(10, -1, s));
@@ -209,15 +209,15 @@ TEST_F(SharedPageTest, APictureLeavesItsPageWithItsPixelsForAProgramOfItsOwn) {
 TEST_F(SharedPageTest, AFullPageOpensAnotherAndAPageLeftEmptyGoes) {
     GLRenderer* renderer = gl();
     ASSERT_NE(renderer, nullptr);
-    ASSERT_GT(renderer->getPageSize(), 0);
+    ASSERT_GT(renderer->getPageWidth(), 0);
     // Pictures of half a page's side: with their borders, one fills a page.
-    int side = renderer->getPageSize() / 2;
+    int w = renderer->getPageWidth() / 2, h = renderer->getPageHeight() / 2;
     size_t pagesBefore = renderer->getPageCount();
     {
-        RefPtr<Texture2D> first(Texture2D::createWithPremultipliedRGBA(
-            side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4, 255)));
-        RefPtr<Texture2D> second(Texture2D::createWithPremultipliedRGBA(
-            side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4, 255)));
+        RefPtr<Texture2D> first(
+            Texture2D::createWithPremultipliedRGBA(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)));
+        RefPtr<Texture2D> second(
+            Texture2D::createWithPremultipliedRGBA(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)));
         for (Texture2D* t : {first.get(), second.get()}) {
             Sprite* s = Sprite::createWithTexture(t);
             s->setScale(0.1f);
@@ -228,6 +228,7 @@ TEST_F(SharedPageTest, AFullPageOpensAnotherAndAPageLeftEmptyGoes) {
         EXPECT_GE(first->getBackendSlot(), 0);
         EXPECT_GE(second->getBackendSlot(), 0);
         EXPECT_GE(renderer->getPageCount(), pagesBefore + 1);
+        EXPECT_NE(renderer->getTextureName(*first), renderer->getTextureName(*second));
         EXPECT_TRUE(isColor(f.at(400, 400), 255, 255, 255));
         scene_->removeAllChildren();
     }
