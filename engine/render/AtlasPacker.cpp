@@ -53,6 +53,13 @@ bool AtlasPacker::place(int width, int height, Slot& out) {
     return true;
 }
 
+void AtlasPacker::grow(int height) {
+    if (height <= height_) return;
+    free_.push_back({0, height_ + 2 * padding_, width_ + 2 * padding_, height - height_});
+    height_ = height;
+    merge();
+}
+
 void AtlasPacker::release(const Slot& slot) {
     if (used_ == 0) return;
     --used_;

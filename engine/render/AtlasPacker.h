@@ -26,6 +26,9 @@ public:
 
     /// False when no free space holds a width x height picture.
     bool place(int width, int height, Slot& out);
+    /// Makes the page taller: the new rows below are free. Slots keep
+    /// their places.
+    void grow(int height);
     /// Gives a placed slot's space back.
     void release(const Slot& slot);
     bool isEmpty() const { return used_ == 0; }

@@ -64,6 +64,15 @@ public:
     float getPageScaleV() const { return pageScaleV_; }
     /// Called by the backend after upload; drops the CPU copy when asked.
     void setBackendHandle(unsigned handle, unsigned context, bool dropPixels);
+    /// Moves a texture of a page to that page's new GL texture and mapping
+    /// (the page grew).
+    void setBackendPageMapping(unsigned pageHandle, float offsetU, float offsetV, float scaleU, float scaleV) {
+        handle_ = pageHandle;
+        pageOffsetU_ = offsetU;
+        pageOffsetV_ = offsetV;
+        pageScaleU_ = scaleU;
+        pageScaleV_ = scaleV;
+    }
     /// The same for a place in a shared page.
     void setBackendSlot(unsigned pageHandle, unsigned context, int slot, float offsetU, float offsetV, float scaleU,
                         float scaleV, bool dropPixels);

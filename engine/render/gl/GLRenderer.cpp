@@ -20,8 +20,10 @@ unsigned gNextContext = 1;
 GLRenderer* gActive = nullptr;  // the renderer whose context is current
 
 // Pages are as large as GL allows up to this: a level's HUD, board, fonts and
-// dialogs fit in one. A picture up to half a page on each side shares one.
-constexpr int kPageWidth = 4096, kPageHeight = 4096;
+// dialogs fit in one. A picture up to half a page's width on each side shares
+// one. GL keeps the whole of a texture in memory however little of it is
+// used, so a page starts this high and grows by as much when it is full.
+constexpr int kPageWidth = 4096, kPageHeight = 8192, kPageStep = 1024;
 // Border around each picture in a page: linear filtering reads one pixel
 // past the edge; the second covers rounding in the mapped coordinates.
 constexpr int kPagePadding = 2;
@@ -347,7 +349,7 @@ GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) 
         // Every pixel of the white patch is white, border included: any
         // point of it will do.
         return {page->name, nullptr, page, float(page->white.x + 2) / float(pageWidth_),
-                float(page->white.y + 2) / float(pageHeight_), 0, 0};
+                float(page->white.y + 2) / float(page->height), 0, 0};
     }
     for (;;) {
         unsigned name = texture->getBackendHandle(context_);
@@ -376,7 +378,7 @@ GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) 
                 continue;
             }
             if (texture->pixelsDirty()) {
-                uploadToSlot(r.page->name, r.slot, texture->getPixels().data(), r.slot.width, r.slot.height);
+                uploadToSlot(*r.page, r.slot, texture->getPixels().data(), r.slot.width, r.slot.height);
                 texture->clearPixelsDirty(!keepPixels_);
             }
             texture->clearParamsDirty();
@@ -390,24 +392,25 @@ GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) 
 bool GLRenderer::fitsPage(const Texture2D& texture) const {
     const TexParams& p = texture.getTexParameters();
     return pageWidth_ > 0 && p.wrapS == TextureWrap::ClampToEdge && p.wrapT == TextureWrap::ClampToEdge &&
-           texture.getPixelsWide() <= pageWidth_ / 2 && texture.getPixelsHigh() <= pageHeight_ / 2 &&
+           texture.getPixelsWide() <= pageWidth_ / 2 && texture.getPixelsHigh() <= pageWidth_ / 2 &&
            !texture.getPixels().empty();
 }
 
 GLRenderer::Page* GLRenderer::newPage(TextureFilter minFilter, TextureFilter magFilter) {
-    auto page = std::make_unique<Page>(pageWidth_, pageHeight_, kPagePadding);
+    auto page = std::make_unique<Page>(pageWidth_, std::min(kPageStep, pageHeight_), kPagePadding);
+    page->height = page->packer.getHeight();
     page->minFilter = minFilter;
     page->magFilter = magFilter;
     glGenTextures(1, &page->name);
     glBindTexture(GL_TEXTURE_2D, page->name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, pageHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, page->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const std::vector<uint8_t> white(4 * 4 * 4, 255);
     page->packer.place(4, 4, page->white);
-    uploadToSlot(page->name, page->white, white.data(), 4, 4);
+    uploadToSlot(*page, page->white, white.data(), 4, 4);
     pages_.push_back(std::move(page));
     return pages_.back().get();
 }
@@ -417,15 +420,29 @@ bool GLRenderer::placeInPage(Texture2D* texture) {
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     AtlasPacker::Slot slot;
     Page* page = nullptr;
+    auto sameKind = [&](const Page& candidate) {
+        return candidate.minFilter == p.minFilter && candidate.magFilter == p.magFilter;
+    };
+    // Free space first, then a page that can still grow, then a new page.
     for (auto& candidate : pages_)
-        if (candidate->minFilter == p.minFilter && candidate->magFilter == p.magFilter &&
-            candidate->packer.place(w, h, slot)) {
+        if (sameKind(*candidate) && candidate->packer.place(w, h, slot)) {
             page = candidate.get();
             break;
         }
+    for (size_t i = pages_.size(); !page && i-- > 0;) {
+        Page& candidate = *pages_[i];
+        if (!sameKind(candidate)) continue;
+        while (candidate.height < pageHeight_ && !page) {
+            growPage(candidate);
+            if (candidate.packer.place(w, h, slot)) page = &candidate;
+        }
+    }
     if (!page) {
         page = newPage(p.minFilter, p.magFilter);
-        if (!page->packer.place(w, h, slot)) return false;
+        while (!page->packer.place(w, h, slot)) {
+            if (page->height >= pageHeight_) return false;
+            growPage(*page);
+        }
     }
     int id;
     if (!freeSlotIds_.empty()) {
@@ -435,19 +452,71 @@ bool GLRenderer::placeInPage(Texture2D* texture) {
         id = static_cast<int>(slots_.size());
         slots_.emplace_back();
     }
-    slots_[size_t(id)] = {page, slot};
-    uploadToSlot(page->name, slot, texture->getPixels().data(), w, h);
-    float ku = 1.f / float(pageWidth_), kv = 1.f / float(pageHeight_);
-    texture->setBackendSlot(page->name, context_, id, float(slot.x) * ku, float(slot.y) * kv, float(w) * ku,
-                            float(h) * kv, !keepPixels_);
+    slots_[size_t(id)] = {page, slot, texture};
+    uploadToSlot(*page, slot, texture->getPixels().data(), w, h);
+    mapOntoPage(*texture, *page, slot, id);
     texture->clearParamsDirty();
     return true;
 }
 
-void GLRenderer::uploadToSlot(unsigned page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width,
+void GLRenderer::mapOntoPage(Texture2D& texture, const Page& page, const AtlasPacker::Slot& slot, int id) {
+    float ku = 1.f / float(pageWidth_), kv = 1.f / float(page.height);
+    float u = float(slot.x) * ku, v = float(slot.y) * kv, su = float(slot.width) * ku, sv = float(slot.height) * kv;
+    if (texture.getBackendSlot() == id && texture.getBackendHandle(context_))
+        texture.setBackendPageMapping(page.name, u, v, su, sv);
+    else
+        texture.setBackendSlot(page.name, context_, id, u, v, su, sv, !keepPixels_);
+}
+
+void GLRenderer::growPage(Page& page) {
+    // What is gathered so far maps onto the page as it is: it goes out first.
+    if (effectDepth_ > 0) sendHeldDraws();
+    flushFor(DrawCallCause::Full);
+    int oldHeight = page.height, height = std::min(pageHeight_, oldHeight + kPageStep);
+    GLuint taller = 0;
+    glGenTextures(1, &taller);
+    glBindTexture(GL_TEXTURE_2D, taller);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(page.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(page.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.name, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pageWidth_, oldHeight);
+        // Pictures on the old bottom edge relied on the page's clamping
+        // below them; now there are rows there, which get their border.
+        for (const SlotRecord& r : slots_) {
+            if (r.page != &page || r.slot.y + r.slot.height != oldHeight) continue;
+            int x0 = std::max(0, r.slot.x - kPagePadding);
+            int x1 = std::min(pageWidth_, r.slot.x + r.slot.width + kPagePadding);
+            for (int k = 0; k < kPagePadding && oldHeight + k < height; ++k)
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, oldHeight + k, x0, oldHeight - 1, x1 - x0, 1);
+        }
+    } else {
+        logWarning("GLRenderer: cannot read a shared page back to make it taller");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &page.name);
+    page.name = taller;
+    page.height = height;
+    page.packer.grow(height);
+    for (size_t id = 0; id < slots_.size(); ++id) {
+        const SlotRecord& r = slots_[id];
+        if (r.page == &page && r.texture) mapOntoPage(*r.texture, page, r.slot, static_cast<int>(id));
+    }
+}
+
+void GLRenderer::uploadToSlot(const Page& page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width,
                               int height) {
     // flush binds what it draws with, so this binding disturbs nothing.
-    glBindTexture(GL_TEXTURE_2D, page);
+    glBindTexture(GL_TEXTURE_2D, page.name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     // The border repeats the edge pixels, cut at the page's edge (the
     // page's own clamping stands in for what lies beyond).
@@ -456,7 +525,7 @@ void GLRenderer::uploadToSlot(unsigned page, const AtlasPacker::Slot& slot, cons
         x0 = std::max(x0, 0);
         y0 = std::max(y0, 0);
         x1 = std::min(x1, pageWidth_);
-        y1 = std::min(y1, pageHeight_);
+        y1 = std::min(y1, page.height);
         if (x0 >= x1 || y0 >= y1) return;
         strip.resize(size_t(x1 - x0) * size_t(y1 - y0) * 4);
         uint8_t* out = strip.data();
@@ -512,6 +581,8 @@ unsigned GLRenderer::ownTexture(Texture2D* texture) {
 
 void GLRenderer::releaseSlot(int slot) {
     if (slot < 0 || size_t(slot) >= slots_.size() || !slots_[size_t(slot)].page) return;
+    if (!slots_[size_t(slot)].texture) return;  // given back already
+    slots_[size_t(slot)].texture = nullptr;
     releasedSlots_.push_back(slot);
 }
 

@@ -62,7 +62,7 @@ public:
     /// The frame as drawn so far, RGBA rows bottom row first.
     std::vector<uint8_t> readPixels() const;
 
-    /// Size in pixels of the shared pages (0 before init).
+    /// Largest size in pixels of the shared pages (0 before init).
     int getPageWidth() const { return pageWidth_; }
     int getPageHeight() const { return pageHeight_; }
     /// The GL texture a texture draws from here (its own or its page's);
@@ -93,6 +93,7 @@ private:
 
     struct Page {
         unsigned name = 0;
+        int height = 0;  // grows as pictures come, up to the largest page
         TextureFilter minFilter = TextureFilter::Linear, magFilter = TextureFilter::Linear;
         AtlasPacker packer;
         AtlasPacker::Slot white;
@@ -101,6 +102,7 @@ private:
     struct SlotRecord {
         Page* page = nullptr;
         AtlasPacker::Slot slot;
+        Texture2D* texture = nullptr;  // until released (a texture gives its slot back as it dies)
     };
     int pageWidth_ = 0, pageHeight_ = 0;
     std::vector<std::unique_ptr<Page>> pages_;
@@ -120,7 +122,9 @@ private:
     bool fitsPage(const Texture2D& texture) const;
     bool placeInPage(Texture2D* texture);
     Page* newPage(TextureFilter minFilter, TextureFilter magFilter);
-    void uploadToSlot(unsigned page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width, int height);
+    void growPage(Page& page);
+    void mapOntoPage(Texture2D& texture, const Page& page, const AtlasPacker::Slot& slot, int id);
+    void uploadToSlot(const Page& page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width, int height);
     /// The texture's own GL texture, copying it out of its page first.
     unsigned ownTexture(Texture2D* texture);
     void freeReleasedSlots();

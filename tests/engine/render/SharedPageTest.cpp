@@ -83,6 +83,19 @@ TEST(AtlasPackerTest, ReleasedNeighboursMergeForALargerPicture) {
     EXPECT_EQ(packer.getUsedCount(), 3u);
 }
 
+TEST(AtlasPackerTest, AGrownPageKeepsItsSlotsAndTakesMoreBelow) {
+    AtlasPacker packer(64, 32, 2);
+    Slot first, second;
+    ASSERT_TRUE(packer.place(60, 28, first));
+    EXPECT_FALSE(packer.place(60, 28, second));
+    packer.grow(64);
+    EXPECT_EQ(packer.getHeight(), 64);
+    ASSERT_TRUE(packer.place(60, 28, second));
+    EXPECT_FALSE(touch(first, second, 2));
+    EXPECT_LE(second.y + second.height, 64);
+    EXPECT_EQ(first.y, 0);
+}
+
 TEST(AtlasPackerTest, RefusesEmptyAndOversizedPictures) {
     AtlasPacker packer(64, 64, 2);
     Slot s;
@@ -206,12 +219,44 @@ TEST_F(SharedPageTest, APictureLeavesItsPageWithItsPixelsForAProgramOfItsOwn) {
     EXPECT_FALSE(isBlack(after.at(400, 400)));
 }
 
-TEST_F(SharedPageTest, AFullPageOpensAnotherAndAPageLeftEmptyGoes) {
+TEST_F(SharedPageTest, APageThatGrowsKeepsThePicturesItHeld) {
+    Texture2D* t = gradient("page/grows", 8, 5);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setScale(20);
+    s->setPosition(400, 400);
+    s->setRotation(10);
+    scene_->addChild(s);
+    FramePixels before = drawFrame();
+    ASSERT_GE(t->getBackendSlot(), 0);
+    float scaleV = t->getPageScaleV();
+    // Large pictures until the page holding it has grown.
+    std::vector<RefPtr<Texture2D>> large;
+    for (int i = 0; i < 24 && t->getPageScaleV() == scaleV; ++i) {
+        large.emplace_back(Texture2D::createWithPremultipliedRGBA(1000, 700, std::vector<uint8_t>(1000 * 700 * 4, 255)));
+        Sprite* other = Sprite::createWithTexture(large.back().get());
+        other->setScale(0.05f);
+        other->setPosition(700, 1200);
+        scene_->addChild(other);
+        drawFrame();
+    }
+    ASSERT_LT(t->getPageScaleV(), scaleV);
+    FramePixels after = drawFrame();
+    int worst = 0;
+    for (int y = 250; y < 550; ++y)
+        for (int x = 250; x < 550; ++x) {
+            Color4B a = before.at(x, y), b = after.at(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2);
+    scene_->removeAllChildren();
+}
+
+TEST_F(SharedPageTest, TheLargestSharedPicturesDrawAndAPageLeftEmptyGoes) {
     GLRenderer* renderer = gl();
     ASSERT_NE(renderer, nullptr);
     ASSERT_GT(renderer->getPageWidth(), 0);
-    // Pictures of half a page's side: with their borders, one fills a page.
-    int w = renderer->getPageWidth() / 2, h = renderer->getPageHeight() / 2;
+    // Pictures of half a page's width on each side, the largest that share.
+    int w = renderer->getPageWidth() / 2, h = w;
     size_t pagesBefore = renderer->getPageCount();
     {
         RefPtr<Texture2D> first(
@@ -227,8 +272,7 @@ TEST_F(SharedPageTest, AFullPageOpensAnotherAndAPageLeftEmptyGoes) {
         FramePixels f = drawFrame();
         EXPECT_GE(first->getBackendSlot(), 0);
         EXPECT_GE(second->getBackendSlot(), 0);
-        EXPECT_GE(renderer->getPageCount(), pagesBefore + 1);
-        EXPECT_NE(renderer->getTextureName(*first), renderer->getTextureName(*second));
+        EXPECT_NE(renderer->getTextureName(*first), 0u);
         EXPECT_TRUE(isColor(f.at(400, 400), 255, 255, 255));
         scene_->removeAllChildren();
     }
