@@ -44,6 +44,12 @@ inline Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
     return v;
 }
 
+/// Why a draw call went out: the batch before it ended because the next
+/// draw needed another texture, program state or blend mode, the buffer was
+/// full, a clip (stencil) began, changed or ended, the camera changed, or
+/// the frame (or an explicit flush) ended.
+enum class DrawCallCause : uint8_t { Texture, Program, Blend, Full, Stencil, View, End, Count };
+
 /// What nodes draw through. The backend is chosen once at start-up: GL (an
 /// OpenGL ES 2.0 context) or null (draws nothing, needs no display).
 ///
@@ -60,7 +66,7 @@ public:
     /// View-projection of the camera now drawing (the Director sets it once
     /// per camera); pending draws are flushed with the previous one first.
     void setViewProjection(const Mat4& vp) {
-        flush();
+        flushFor(DrawCallCause::View);
         if (!hasView_ || std::memcmp(&vp, &viewProjection_, sizeof(Mat4)) != 0) ++viewStamp_;
         viewProjection_ = vp;
         hasView_ = true;
@@ -133,6 +139,10 @@ public:
     uint32_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     /// Draw calls so far in the frame being drawn.
     uint32_t getDrawCallsThisFrame() const { return drawCalls_; }
+    /// How many of the last complete frame's draw calls went out for a cause.
+    uint32_t getDrawCallsLastFrame(DrawCallCause cause) const {
+        return causesLastFrame_[static_cast<size_t>(cause)];
+    }
     /// Frame size in pixels (the GL viewport); zero for the null backend.
     virtual int getPixelWidth() const { return 0; }
     virtual int getPixelHeight() const { return 0; }
@@ -142,12 +152,37 @@ public:
     float getTime() const { return time_; }
 
 protected:
+    /// Sends what is queued, counting the draw call (if any) against cause.
+    void flushFor(DrawCallCause cause) {
+        cause_ = cause;
+        flush();
+        cause_ = DrawCallCause::End;
+    }
+    /// Called by a backend for every draw call it sends.
+    void countDrawCall() {
+        ++drawCalls_;
+        ++causes_[static_cast<size_t>(cause_)];
+    }
+    /// Called by a backend when a frame begins and when it is complete.
+    void startCountingFrame() {
+        drawCalls_ = 0;
+        for (uint32_t& c : causes_) c = 0;
+    }
+    void finishCountingFrame() {
+        drawCallsLastFrame_ = drawCalls_;
+        for (size_t i = 0; i < kCauses; ++i) causesLastFrame_[i] = causes_[i];
+    }
+
+    static constexpr size_t kCauses = static_cast<size_t>(DrawCallCause::Count);
     Mat4 viewProjection_;
     bool hasView_ = false;
     uint32_t viewStamp_ = 1;
     bool drawingEffect_ = false;
     uint32_t drawCalls_ = 0;
     uint32_t drawCallsLastFrame_ = 0;
+    uint32_t causes_[kCauses] = {};
+    uint32_t causesLastFrame_[kCauses] = {};
+    DrawCallCause cause_ = DrawCallCause::End;
     float time_ = 0;
 };
 

@@ -32,7 +32,7 @@ Texture2D* Texture2D::createWithPremultipliedRGBA(int width, int height, std::ve
 }
 
 Texture2D::~Texture2D() {
-    if (handle_ && gDeleter && handleContext_ == gDeleterContext) gDeleter(handle_);
+    if (handle_ && gDeleter && handleContext_ == gDeleterContext) gDeleter(handle_, slot_);
 }
 
 void Texture2D::setTexParameters(const TexParams& params) {
@@ -56,10 +56,20 @@ uint8_t Texture2D::alphaAt(int x, int y) const {
 }
 
 void Texture2D::setBackendHandle(unsigned handle, unsigned context, bool dropPixels) {
-    handle_ = handle;
-    handleContext_ = context;
-    pixelsDirty_ = false;
+    setBackendSlot(handle, context, -1, 0, 0, 1, 1, dropPixels);
     paramsDirty_ = true;
+}
+
+void Texture2D::setBackendSlot(unsigned pageHandle, unsigned context, int slot, float offsetU, float offsetV,
+                               float scaleU, float scaleV, bool dropPixels) {
+    handle_ = pageHandle;
+    handleContext_ = context;
+    slot_ = slot;
+    pageOffsetU_ = offsetU;
+    pageOffsetV_ = offsetV;
+    pageScaleU_ = scaleU;
+    pageScaleV_ = scaleV;
+    pixelsDirty_ = false;
     if (dropPixels) std::vector<uint8_t>().swap(pixels_);
 }
 

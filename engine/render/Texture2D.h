@@ -53,10 +53,29 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     /// Backend's handle (GL texture name) in the given GL context; 0 until
     /// uploaded there. A texture outlives a context in tests, so a handle is
-    /// only good for the context that made it.
+    /// only good for the context that made it. A texture that shares a page
+    /// with others has the page's handle and a slot number (else -1), and
+    /// its texture coordinates map onto the page by u * scaleU + offsetU.
     unsigned getBackendHandle(unsigned context) const { return context == handleContext_ ? handle_ : 0; }
+    int getBackendSlot() const { return slot_; }
+    float getPageOffsetU() const { return pageOffsetU_; }
+    float getPageOffsetV() const { return pageOffsetV_; }
+    float getPageScaleU() const { return pageScaleU_; }
+    float getPageScaleV() const { return pageScaleV_; }
     /// Called by the backend after upload; drops the CPU copy when asked.
     void setBackendHandle(unsigned handle, unsigned context, bool dropPixels);
+    /// Moves a texture of a page to that page's new GL texture and mapping
+    /// (the page grew).
+    void setBackendPageMapping(unsigned pageHandle, float offsetU, float offsetV, float scaleU, float scaleV) {
+        handle_ = pageHandle;
+        pageOffsetU_ = offsetU;
+        pageOffsetV_ = offsetV;
+        pageScaleU_ = scaleU;
+        pageScaleV_ = scaleV;
+    }
+    /// The same for a place in a shared page.
+    void setBackendSlot(unsigned pageHandle, unsigned context, int slot, float offsetU, float offsetV, float scaleU,
+                        float scaleV, bool dropPixels);
     bool paramsDirty() const { return paramsDirty_; }
     void clearParamsDirty() { paramsDirty_ = false; }
     /// Replaces the pixels (premultiplied), e.g. a label re-rendered; the
@@ -65,9 +84,10 @@ public:
     bool pixelsDirty() const { return pixelsDirty_; }
     void clearPixelsDirty(bool dropPixels);
 
-    /// Who deletes the backend handles of textures that die: the GL backend
-    /// installs itself while its context lives.
-    using HandleDeleter = void (*)(unsigned handle);
+    /// Who deletes the backend handles of textures that die (or gives their
+    /// slot back, when slot is not -1): the GL backend installs itself while
+    /// its context lives.
+    using HandleDeleter = void (*)(unsigned handle, int slot);
     static void setHandleDeleter(HandleDeleter deleter, unsigned context);
 
 private:
@@ -78,6 +98,8 @@ private:
     std::string path_;
     unsigned handle_ = 0;
     unsigned handleContext_ = 0;
+    int slot_ = -1;
+    float pageOffsetU_ = 0, pageOffsetV_ = 0, pageScaleU_ = 1, pageScaleV_ = 1;
     bool paramsDirty_ = true;
     bool pixelsDirty_ = true;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/ShaderProgram.h"
@@ -16,8 +17,22 @@ namespace engine {
 namespace {
 
 unsigned gNextContext = 1;
+GLRenderer* gActive = nullptr;  // the renderer whose context is current
 
-void deleteTexture(unsigned name) {
+// Pages are as large as GL allows up to this: a level's HUD, board, fonts and
+// dialogs fit in one. A picture up to half a page's width on each side shares
+// one. GL keeps the whole of a texture in memory however little of it is
+// used, so a page starts this high and grows by as much when it is full.
+constexpr int kPageWidth = 4096, kPageHeight = 8192, kPageStep = 1024;
+// Border around each picture in a page: linear filtering reads one pixel
+// past the edge; the second covers rounding in the mapped coordinates.
+constexpr int kPagePadding = 2;
+
+void deleteTexture(unsigned name, int slot) {
+    if (slot >= 0) {
+        if (gActive) gActive->releaseSlot(slot);
+        return;
+    }
     GLuint n = name;
     glDeleteTextures(1, &n);
 }
@@ -74,6 +89,12 @@ GLRenderer::~GLRenderer() { releaseGLObjects(); }
 
 void GLRenderer::releaseGLObjects() {
     Texture2D::setHandleDeleter(nullptr, 0);
+    if (gActive == this) gActive = nullptr;
+    for (auto& page : pages_) glDeleteTextures(1, &page->name);
+    pages_.clear();
+    slots_.clear();
+    freeSlotIds_.clear();
+    releasedSlots_.clear();
     ShaderProgram::setHandleDeleter(nullptr, 0);
     if (white_) glDeleteTextures(1, &white_);
     if (standard_.id) glDeleteProgram(standard_.id);
@@ -141,6 +162,11 @@ bool GLRenderer::init(std::string& error) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    pageWidth_ = std::min(kPageWidth, int(largest));
+    pageHeight_ = std::min(kPageHeight, int(largest));
+    gActive = this;
     Texture2D::setHandleDeleter(&deleteTexture, context_);
     ShaderProgram::setHandleDeleter(&deleteProgram, context_);
     // Which GL this is decides how screenshots look and how fast frames are.
@@ -155,7 +181,7 @@ bool GLRenderer::init(std::string& error) {
 }
 
 void GLRenderer::beginFrame(const Color4F& clear) {
-    drawCalls_ = 0;
+    startCountingFrame();
     time_ = static_cast<float>(Director::getInstance().getTotalTime());
     stencil_.clear();
     writingStencil_ = false;
@@ -181,7 +207,10 @@ void GLRenderer::endFrame() {
     // Nothing is queued now; let go so unused textures can really go.
     batchTexture_.reset();
     batchState_.reset();
-    drawCallsLastFrame_ = drawCalls_;
+    batchName_ = 0;
+    batchPage_ = nullptr;
+    freeReleasedSlots();
+    finishCountingFrame();
 }
 
 void GLRenderer::beginEffectBatch() {
@@ -201,8 +230,8 @@ void GLRenderer::sendHeldDraws() {
     effectDepth_ = 0;
     for (size_t i = 0; i < used; ++i) {
         HeldDraws& h = held_[i];
-        drawTriangles(h.texture.get(), h.state.get(), h.blend, h.vertices.data(), h.vertices.size(), h.indices.data(),
-                      h.indices.size());
+        queue(h.target, h.state.get(), h.blend, h.vertices.data(), h.vertices.size(), h.indices.data(),
+              h.indices.size(), true);
         h.vertices.clear();
         h.indices.clear();
         h.boxes.clear();
@@ -212,7 +241,7 @@ void GLRenderer::sendHeldDraws() {
     effectDepth_ = depth;
 }
 
-bool GLRenderer::hold(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
+bool GLRenderer::hold(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices,
                       size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     if (effectDepth_ == 0 || writingStencil_ || stencil_.size() != effectStencilDepth_) return false;
     Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y, drawingEffect_};
@@ -234,27 +263,34 @@ bool GLRenderer::hold(Texture2D* texture, ProgramState* state, BlendMode blend, 
             if (!o.effect && box.x0 <= o.x1 && o.x0 <= box.x1 && box.y0 <= o.y1 && o.y0 <= box.y1) return true;
         return false;
     };
-    HeldDraws* target = nullptr;
+    HeldDraws* group = nullptr;
     for (size_t i = heldUsed_; i-- > 0;) {
         HeldDraws& h = held_[i];
-        if (h.texture.get() == texture && h.state.get() == state && h.blend == blend &&
+        if (h.target.name == target.name && h.state.get() == state && h.blend == blend &&
             h.vertices.size() + vertexCount <= 65535) {
-            target = &h;
+            group = &h;
             break;
         }
         if (overlaps(h)) break;  // it must stay above this group
     }
-    if (!target) {
+    if (!group) {
         if (heldUsed_ == held_.size()) held_.emplace_back();
-        target = &held_[heldUsed_++];
-        target->texture = texture;
-        target->state = state;
-        target->blend = blend;
+        group = &held_[heldUsed_++];
+        group->target = target;
+        group->texture = target.own;
+        group->state = state;
+        group->blend = blend;
     }
-    auto base = static_cast<uint16_t>(target->vertices.size());
-    target->vertices.insert(target->vertices.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) target->indices.push_back(static_cast<uint16_t>(base + indices[i]));
-    target->boxes.push_back(box);
+    auto base = static_cast<uint16_t>(group->vertices.size());
+    group->vertices.insert(group->vertices.end(), vertices, vertices + vertexCount);
+    if (target.page)
+        for (size_t i = base; i < group->vertices.size(); ++i) {
+            Vertex& v = group->vertices[i];
+            v.u = v.u * target.scaleU + target.offsetU;
+            v.v = v.v * target.scaleV + target.offsetV;
+        }
+    for (size_t i = 0; i < indexCount; ++i) group->indices.push_back(static_cast<uint16_t>(base + indices[i]));
+    group->boxes.push_back(box);
     return true;
 }
 
@@ -262,16 +298,310 @@ void GLRenderer::drawTriangles(Texture2D* texture, ProgramState* state, BlendMod
                                size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (vertexCount > 65535) return;  // no node draws that much in one call
-    if (hold(texture, state, blend, vertices, vertexCount, indices, indexCount)) return;
-    if (texture != batchTexture_.get() || state != batchState_.get() || blend != batchBlend_ ||
-        vertices_.size() + vertexCount > 65535)
-        flush();
-    batchTexture_ = texture;
-    batchState_ = state;
+    Target target = resolve(texture, state);
+    if (effectDepth_ > 0 && hold(target, state, blend, vertices, vertexCount, indices, indexCount)) return;
+    queue(target, state, blend, vertices, vertexCount, indices, indexCount, false);
+}
+
+void GLRenderer::queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, bool mapped) {
+    if (target.name != batchName_)
+        flushFor(DrawCallCause::Texture);
+    else if (state != batchState_.get())
+        flushFor(DrawCallCause::Program);
+    else if (blend != batchBlend_)
+        flushFor(DrawCallCause::Blend);
+    else if (vertexCount_ + vertexCount > 65535)
+        flushFor(DrawCallCause::Full);
+    batchName_ = target.name;
+    batchPage_ = target.page;
+    if (batchTexture_.get() != target.own) batchTexture_ = target.own;
+    if (batchState_.get() != state) batchState_ = state;
     batchBlend_ = blend;
-    auto base = static_cast<uint16_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    // Written in place (the buffers keep their capacity from frame to
+    // frame), mapping onto the page on the way.
+    size_t base = vertexCount_;
+    if (base + vertexCount > vertices_.size()) vertices_.resize(std::max(base + vertexCount, vertices_.size() * 2));
+    vertexCount_ = base + vertexCount;
+    Vertex* out = vertices_.data() + base;
+    if (target.page && !mapped) {
+        for (size_t i = 0; i < vertexCount; ++i) {
+            out[i] = vertices[i];
+            out[i].u = vertices[i].u * target.scaleU + target.offsetU;
+            out[i].v = vertices[i].v * target.scaleV + target.offsetV;
+        }
+    } else {
+        std::memcpy(static_cast<void*>(out), vertices, vertexCount * sizeof(Vertex));
+    }
+    size_t first = indexCount_;
+    if (first + indexCount > indices_.size()) indices_.resize(std::max(first + indexCount, indices_.size() * 2));
+    indexCount_ = first + indexCount;
+    uint16_t* index = indices_.data() + first;
+    auto offset = static_cast<uint16_t>(base);
+    for (size_t i = 0; i < indexCount; ++i) index[i] = static_cast<uint16_t>(offset + indices[i]);
+}
+
+GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) {
+    bool custom = state && state->getProgram() && !state->getProgram()->hasFailed();
+    if (!texture) {
+        Page* page = batchPage_ ? batchPage_ : pages_.empty() ? nullptr : pages_.front().get();
+        if (custom || !page) return {white_, nullptr, nullptr, 0, 0, 1, 1};
+        // Every pixel of the white patch is white, border included: any
+        // point of it will do.
+        return {page->name, nullptr, page, float(page->white.x + 2) / float(pageWidth_),
+                float(page->white.y + 2) / float(page->height), 0, 0};
+    }
+    for (;;) {
+        unsigned name = texture->getBackendHandle(context_);
+        int slot = texture->getBackendSlot();
+        if (name && !texture->pixelsDirty() && !texture->paramsDirty()) {
+            if (slot < 0) return {name, texture, nullptr, 0, 0, 1, 1};
+            if (!custom)
+                return {name, nullptr, slots_[size_t(slot)].page, texture->getPageOffsetU(), texture->getPageOffsetV(),
+                        texture->getPageScaleU(), texture->getPageScaleV()};
+        }
+        if (name && slot >= 0) {
+            // In a page, with new pixels or parameters or now drawn by a
+            // program that needs its own texture.
+            const SlotRecord& r = slots_[size_t(slot)];
+            const TexParams& p = texture->getTexParameters();
+            bool stays = !custom && fitsPage(*texture) && p.minFilter == r.page->minFilter &&
+                         p.magFilter == r.page->magFilter;
+            if (stays && texture->pixelsDirty() && (texture->getPixelsWide() != r.slot.width ||
+                                                    texture->getPixelsHigh() != r.slot.height)) {
+                releaseSlot(slot);
+                texture->setBackendSlot(0, 0, -1, 0, 0, 1, 1, false);
+                continue;  // placed anew below
+            }
+            if (!stays) {
+                ownTexture(texture);
+                continue;
+            }
+            if (texture->pixelsDirty()) {
+                uploadToSlot(*r.page, r.slot, texture->getPixels().data(), r.slot.width, r.slot.height);
+                texture->clearPixelsDirty(!keepPixels_);
+            }
+            texture->clearParamsDirty();
+            continue;
+        }
+        if (!name && !custom && fitsPage(*texture) && placeInPage(texture)) continue;
+        return {textureName(texture), texture, nullptr, 0, 0, 1, 1};
+    }
+}
+
+bool GLRenderer::fitsPage(const Texture2D& texture) const {
+    const TexParams& p = texture.getTexParameters();
+    return pageWidth_ > 0 && p.wrapS == TextureWrap::ClampToEdge && p.wrapT == TextureWrap::ClampToEdge &&
+           texture.getPixelsWide() <= pageWidth_ / 2 && texture.getPixelsHigh() <= pageWidth_ / 2 &&
+           !texture.getPixels().empty();
+}
+
+GLRenderer::Page* GLRenderer::newPage(TextureFilter minFilter, TextureFilter magFilter) {
+    auto page = std::make_unique<Page>(pageWidth_, std::min(kPageStep, pageHeight_), kPagePadding);
+    page->height = page->packer.getHeight();
+    page->minFilter = minFilter;
+    page->magFilter = magFilter;
+    glGenTextures(1, &page->name);
+    glBindTexture(GL_TEXTURE_2D, page->name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, page->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    page->packer.place(4, 4, page->white);
+    uploadToSlot(*page, page->white, white.data(), 4, 4);
+    pages_.push_back(std::move(page));
+    return pages_.back().get();
+}
+
+bool GLRenderer::placeInPage(Texture2D* texture) {
+    const TexParams& p = texture->getTexParameters();
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    AtlasPacker::Slot slot;
+    Page* page = nullptr;
+    auto sameKind = [&](const Page& candidate) {
+        return candidate.minFilter == p.minFilter && candidate.magFilter == p.magFilter;
+    };
+    // Free space first, then a page that can still grow, then a new page.
+    for (auto& candidate : pages_)
+        if (sameKind(*candidate) && candidate->packer.place(w, h, slot)) {
+            page = candidate.get();
+            break;
+        }
+    for (size_t i = pages_.size(); !page && i-- > 0;) {
+        Page& candidate = *pages_[i];
+        if (!sameKind(candidate)) continue;
+        while (candidate.height < pageHeight_ && !page) {
+            growPage(candidate);
+            if (candidate.packer.place(w, h, slot)) page = &candidate;
+        }
+    }
+    if (!page) {
+        page = newPage(p.minFilter, p.magFilter);
+        while (!page->packer.place(w, h, slot)) {
+            if (page->height >= pageHeight_) return false;
+            growPage(*page);
+        }
+    }
+    int id;
+    if (!freeSlotIds_.empty()) {
+        id = freeSlotIds_.back();
+        freeSlotIds_.pop_back();
+    } else {
+        id = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[size_t(id)] = {page, slot, texture};
+    uploadToSlot(*page, slot, texture->getPixels().data(), w, h);
+    mapOntoPage(*texture, *page, slot, id);
+    texture->clearParamsDirty();
+    return true;
+}
+
+void GLRenderer::mapOntoPage(Texture2D& texture, const Page& page, const AtlasPacker::Slot& slot, int id) {
+    float ku = 1.f / float(pageWidth_), kv = 1.f / float(page.height);
+    float u = float(slot.x) * ku, v = float(slot.y) * kv, su = float(slot.width) * ku, sv = float(slot.height) * kv;
+    if (texture.getBackendSlot() == id && texture.getBackendHandle(context_))
+        texture.setBackendPageMapping(page.name, u, v, su, sv);
+    else
+        texture.setBackendSlot(page.name, context_, id, u, v, su, sv, !keepPixels_);
+}
+
+void GLRenderer::growPage(Page& page) {
+    // What is gathered so far maps onto the page as it is: it goes out first.
+    if (effectDepth_ > 0) sendHeldDraws();
+    flushFor(DrawCallCause::Full);
+    int oldHeight = page.height, height = std::min(pageHeight_, oldHeight + kPageStep);
+    GLuint taller = 0;
+    glGenTextures(1, &taller);
+    glBindTexture(GL_TEXTURE_2D, taller);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageWidth_, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(page.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(page.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.name, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pageWidth_, oldHeight);
+        // Pictures on the old bottom edge relied on the page's clamping
+        // below them; now there are rows there, which get their border.
+        for (const SlotRecord& r : slots_) {
+            if (r.page != &page || r.slot.y + r.slot.height != oldHeight) continue;
+            int x0 = std::max(0, r.slot.x - kPagePadding);
+            int x1 = std::min(pageWidth_, r.slot.x + r.slot.width + kPagePadding);
+            for (int k = 0; k < kPagePadding && oldHeight + k < height; ++k)
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, oldHeight + k, x0, oldHeight - 1, x1 - x0, 1);
+        }
+    } else {
+        logWarning("GLRenderer: cannot read a shared page back to make it taller");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &page.name);
+    page.name = taller;
+    page.height = height;
+    page.packer.grow(height);
+    for (size_t id = 0; id < slots_.size(); ++id) {
+        const SlotRecord& r = slots_[id];
+        if (r.page == &page && r.texture) mapOntoPage(*r.texture, page, r.slot, static_cast<int>(id));
+    }
+}
+
+void GLRenderer::uploadToSlot(const Page& page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width,
+                              int height) {
+    // flush binds what it draws with, so this binding disturbs nothing.
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // The border repeats the edge pixels, cut at the page's edge (the
+    // page's own clamping stands in for what lies beyond).
+    std::vector<uint8_t> strip;
+    auto border = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, pageWidth_);
+        y1 = std::min(y1, page.height);
+        if (x0 >= x1 || y0 >= y1) return;
+        strip.resize(size_t(x1 - x0) * size_t(y1 - y0) * 4);
+        uint8_t* out = strip.data();
+        for (int y = y0; y < y1; ++y) {
+            int sy = std::clamp(y - slot.y, 0, height - 1);
+            for (int x = x0; x < x1; ++x, out += 4) {
+                int sx = std::clamp(x - slot.x, 0, width - 1);
+                std::memcpy(out, pixels + (size_t(sy) * size_t(width) + size_t(sx)) * 4, 4);
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    };
+    const int pad = kPagePadding;
+    border(slot.x - pad, slot.y - pad, slot.x + width + pad, slot.y);                    // above, with corners
+    border(slot.x - pad, slot.y + height, slot.x + width + pad, slot.y + height + pad);  // below, with corners
+    border(slot.x - pad, slot.y, slot.x, slot.y + height);                               // left
+    border(slot.x + width, slot.y, slot.x + width + pad, slot.y + height);               // right
+}
+
+unsigned GLRenderer::ownTexture(Texture2D* texture) {
+    int slot = texture->getBackendSlot();
+    if (slot < 0 || !texture->getBackendHandle(context_)) return textureName(texture);
+    const SlotRecord r = slots_[size_t(slot)];
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (texture->pixelsDirty() && !texture->getPixels().empty()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->getPixels().data());
+    } else {
+        // The pixels may be gone from memory: copy them from the page.
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.page->name, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.slot.x, r.slot.y, r.slot.width, r.slot.height, 0);
+        } else {
+            logWarning("GLRenderer: cannot read a shared page back; \"%s\" draws blank", texture->getPath().c_str());
+            std::vector<uint8_t> blank(size_t(r.slot.width) * size_t(r.slot.height) * 4, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.slot.width, r.slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         blank.data());
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &fbo);
+    }
+    releaseSlot(slot);
+    texture->setBackendHandle(name, context_, !keepPixels_);
+    return textureName(texture);
+}
+
+void GLRenderer::releaseSlot(int slot) {
+    if (slot < 0 || size_t(slot) >= slots_.size() || !slots_[size_t(slot)].page) return;
+    if (!slots_[size_t(slot)].texture) return;  // given back already
+    slots_[size_t(slot)].texture = nullptr;
+    releasedSlots_.push_back(slot);
+}
+
+void GLRenderer::freeReleasedSlots() {
+    for (int id : releasedSlots_) {
+        SlotRecord& r = slots_[size_t(id)];
+        if (!r.page) continue;
+        r.page->packer.release(r.slot);
+        r.page = nullptr;
+        freeSlotIds_.push_back(id);
+    }
+    if (releasedSlots_.empty()) return;
+    releasedSlots_.clear();
+    // A page that holds nothing but its white patch goes.
+    for (size_t i = pages_.size(); i-- > 0;)
+        if (pages_[i]->packer.getUsedCount() <= 1) {
+            glDeleteTextures(1, &pages_[i]->name);
+            pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 }
 
 unsigned GLRenderer::textureName(Texture2D* texture) {
@@ -337,7 +667,7 @@ int GLRenderer::uniform(Program& program, const char* name) {
 }
 
 void GLRenderer::flush() {
-    if (indices_.empty()) return;
+    if (indexCount_ == 0) return;
     Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_.get());
     glUseProgram(program->id);
     glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
@@ -355,10 +685,9 @@ void GLRenderer::flush() {
     bool custom = batchState_ && program != &standard_ && program != &alphaTest_;
     if (custom)
         for (const auto& [name, u] : batchState_->getUniforms())
-            if (u.kind == ProgramState::Uniform::Kind::Texture) textureName(u.texture);
-    GLuint tex = textureName(batchTexture_.get());
+            if (u.kind == ProgramState::Uniform::Kind::Texture) ownTexture(u.texture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_2D, batchName_);
     if (int loc = uniform(*program, "u_texture"); loc >= 0) glUniform1i(loc, 0);
     if (custom) {
         int unit = 1;
@@ -373,7 +702,7 @@ void GLRenderer::flush() {
                 case K::Int: glUniform1i(loc, u.i); break;
                 case K::Texture:
                     glActiveTexture(GL_TEXTURE0 + unit);
-                    glBindTexture(GL_TEXTURE_2D, textureName(u.texture));
+                    glBindTexture(GL_TEXTURE_2D, ownTexture(u.texture));
                     glUniform1i(loc, unit);
                     ++unit;
                     break;
@@ -395,10 +724,10 @@ void GLRenderer::flush() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, indices_.data());
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_SHORT, indices_.data());
+    countDrawCall();
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 void GLRenderer::finish() {
@@ -409,7 +738,7 @@ void GLRenderer::finish() {
 void GLRenderer::beginStencil(float alphaThreshold) {
     // What an effect batch holds was drawn before the clip: it goes first.
     if (effectDepth_ > 0 && stencil_.size() == effectStencilDepth_) sendHeldDraws();
-    flush();
+    flushFor(DrawCallCause::Stencil);
     if (stencil_.size() >= 8) {
         logWarning("GLRenderer: clipping nested deeper than 8 levels is not clipped");
         stencil_.push_back({});
@@ -431,7 +760,7 @@ void GLRenderer::beginStencil(float alphaThreshold) {
 }
 
 void GLRenderer::useStencil(bool inverted) {
-    flush();
+    flushFor(DrawCallCause::Stencil);
     if (stencil_.empty()) return;
     stencil_.back().inverted = inverted;
     writingStencil_ = false;
@@ -440,7 +769,7 @@ void GLRenderer::useStencil(bool inverted) {
 }
 
 void GLRenderer::endStencil() {
-    flush();
+    flushFor(DrawCallCause::Stencil);
     if (stencil_.empty()) return;
     stencil_.pop_back();
     writingStencil_ = false;

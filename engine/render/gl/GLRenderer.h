@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/AtlasPacker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
@@ -19,6 +21,17 @@ class ShaderProgram;
 ///
 /// Batching: triangles are collected while texture, program state and blend
 /// mode stay the same and go out in one glDrawElements.
+/// Shared pages: a picture small enough, clamped at its edges and drawn with
+/// the standard program is uploaded into a region of a large shared texture
+/// (a page) instead of a texture of its own, so pictures of different files
+/// still go out in one draw call. Its texture coordinates are mapped onto
+/// the page as its draws are queued; its region has a border that repeats
+/// its edge pixels, so filtering samples exactly what its own clamped
+/// texture would. Colour-only draws use a white patch of the page at hand.
+/// A picture that later needs a texture of its own (a custom program, a
+/// repeating wrap, another filter) is copied out of its page. Regions of
+/// pictures that die come free once the frame that may still draw them is
+/// out; a page with nothing left in it is deleted.
 /// Stencil: level n of nested clipping owns bit n-1 of the stencil buffer;
 /// a fragment passes when it is inside (or, inverted, outside) every level.
 class GLRenderer : public Renderer {
@@ -49,6 +62,18 @@ public:
     /// The frame as drawn so far, RGBA rows bottom row first.
     std::vector<uint8_t> readPixels() const;
 
+    /// Largest size in pixels of the shared pages (0 before init).
+    int getPageWidth() const { return pageWidth_; }
+    int getPageHeight() const { return pageHeight_; }
+    /// The GL texture a texture draws from here (its own or its page's);
+    /// 0 until it is first drawn.
+    unsigned getTextureName(const Texture2D& texture) const { return texture.getBackendHandle(context_); }
+    /// Shared pages alive now.
+    size_t getPageCount() const { return pages_.size(); }
+    /// Gives a texture's region back (the texture died); it comes free at
+    /// the end of the frame.
+    void releaseSlot(int slot);
+
 protected:
     /// Deletes the GL objects this renderer made; the context must be current.
     void releaseGLObjects();
@@ -66,10 +91,56 @@ private:
     std::map<unsigned, Program> custom_;  // by GL program name
     unsigned white_ = 0;                  // 1x1 white texture for colour-only draws
 
+    struct Page {
+        unsigned name = 0;
+        int height = 0;  // grows as pictures come, up to the largest page
+        TextureFilter minFilter = TextureFilter::Linear, magFilter = TextureFilter::Linear;
+        AtlasPacker packer;
+        AtlasPacker::Slot white;
+        Page(int width, int height, int padding) : packer(width, height, padding) {}
+    };
+    struct SlotRecord {
+        Page* page = nullptr;
+        AtlasPacker::Slot slot;
+        Texture2D* texture = nullptr;  // until released (a texture gives its slot back as it dies)
+    };
+    int pageWidth_ = 0, pageHeight_ = 0;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<SlotRecord> slots_;
+    std::vector<int> freeSlotIds_;
+    std::vector<int> releasedSlots_;  // free once the frame is out
+
+    // What a draw samples: a GL texture and how its texture coordinates map
+    // onto it. own is the texture when it has a GL texture of its own.
+    struct Target {
+        unsigned name = 0;
+        Texture2D* own = nullptr;
+        Page* page = nullptr;
+        float offsetU = 0, offsetV = 0, scaleU = 1, scaleV = 1;
+    };
+    Target resolve(Texture2D* texture, ProgramState* state);
+    bool fitsPage(const Texture2D& texture) const;
+    bool placeInPage(Texture2D* texture);
+    Page* newPage(TextureFilter minFilter, TextureFilter magFilter);
+    void growPage(Page& page);
+    void mapOntoPage(Texture2D& texture, const Page& page, const AtlasPacker::Slot& slot, int id);
+    void uploadToSlot(const Page& page, const AtlasPacker::Slot& slot, const uint8_t* pixels, int width, int height);
+    /// The texture's own GL texture, copying it out of its page first.
+    unsigned ownTexture(Texture2D* texture);
+    void freeReleasedSlots();
+    void queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
+               const uint16_t* indices, size_t indexCount, bool mapped);
+
+    // The batch being gathered: the first vertexCount_ and indexCount_
+    // entries (the buffers only grow, so nothing is made anew per draw).
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    size_t vertexCount_ = 0, indexCount_ = 0;
     // Held while queued: a node that goes mid-frame must not free what the
-    // pending batch still draws with.
+    // pending batch still draws with (regions of pages wait for the frame's
+    // end on their own).
+    unsigned batchName_ = 0;
+    Page* batchPage_ = nullptr;
     RefPtr<Texture2D> batchTexture_;
     RefPtr<ProgramState> batchState_;
     BlendMode batchBlend_ = BlendMode::Alpha;
@@ -81,6 +152,7 @@ private:
     // else keeps its order where it overlaps. Groups and buffers are reused.
     struct Box { float x0, y0, x1, y1; bool effect; };
     struct HeldDraws {
+        Target target;
         RefPtr<Texture2D> texture;
         RefPtr<ProgramState> state;
         BlendMode blend = BlendMode::Alpha;
@@ -92,7 +164,7 @@ private:
     size_t heldUsed_ = 0;
     int effectDepth_ = 0;
     size_t effectStencilDepth_ = 0;
-    bool hold(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
+    bool hold(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
               const uint16_t* indices, size_t indexCount);
     void sendHeldDraws();
 

@@ -14,8 +14,12 @@ namespace {
 
 class EffectBatchTest : public GLSceneFixture {
 protected:
+    // Each colour a texture of its own (a repeating one never shares a
+    // page), so the draw calls show how the batch groups by texture.
     Sprite* square(const std::string& key, Color4B colour, float x, float y, float side) {
-        Sprite* s = Sprite::createWithTexture(solidTexture(key, 8, colour));
+        Texture2D* t = solidTexture(key, 8, colour);
+        t->setTexParameters({TextureFilter::Linear, TextureFilter::Linear, TextureWrap::Repeat, TextureWrap::Repeat});
+        Sprite* s = Sprite::createWithTexture(t);
         s->setScale(side / 8);
         s->setPosition(x, y);
         return s;

@@ -34,14 +34,17 @@ TEST_F(RenderTest, SpritesOfOneSheetGoOutInOneDrawCall) {
     }
     drawFrame();
     EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 1u);
-    // A different texture in between starts a new batch.
-    solidTexture("test/white64", 64, {255, 255, 255, 255});
-    Sprite* other = Sprite::create("test/white64");
+    // A texture of its own in between starts a new batch (a repeating one
+    // never shares a page with the sheet).
+    Texture2D* tiles = solidTexture("test/tiles64", 64, {255, 255, 255, 255});
+    tiles->setTexParameters({TextureFilter::Linear, TextureFilter::Linear, TextureWrap::Repeat, TextureWrap::Repeat});
+    Sprite* other = Sprite::createWithTexture(tiles);
     scene_->addChild(other);
     Sprite* after = Sprite::createWithSpriteFrameName("red.png");
     scene_->addChild(after);
     drawFrame();
     EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 3u);
+    EXPECT_EQ(renderer_->getDrawCallsLastFrame(DrawCallCause::Texture), 2u);
 }
 
 TEST_F(RenderTest, SheetFramesDrawTheirOwnPixelsRotatedOrNot) {
