@@ -16,6 +16,12 @@ constexpr int kLessonBudget = 10;
 constexpr double kMissPoints = 10;
 // Steps added when the strong bot falls below nine wins in ten at the real budget.
 constexpr int kStrongMargin = 2;
+// A step above the strong bot's ninth win in ten on the seeds played, so
+// that the nine in ten still holds on seeds the loop never saw.
+constexpr int kOpenMargin = 1;
+// Layouts still won in under five shots after this many draws get deeper.
+constexpr int kRerollsBeforeDeeper = 3;
+constexpr int kDeeperRows = 3;
 
 /// The least budget at which the strong bot wins at least nine seeds in
 /// ten; 0 when it does not, however many steps it gets.
@@ -76,6 +82,11 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             if (fewest < kFewestShots) {
                 layoutFails = true;
                 notes.push_back("won in " + std::to_string(fewest) + " shots");
+                // Redrawing alone has not helped: a deeper board takes more digging.
+                if (rerolls && openBudget && adj.reroll >= kRerollsBeforeDeeper) {
+                    next.rowsDelta = adj.rowsDelta + kDeeperRows;
+                    notes.push_back("deeper by " + std::to_string(kDeeperRows) + " rows");
+                }
             }
         }
         // What the open round found about the budget still holds for the
@@ -92,17 +103,23 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 layoutFails = true;
                 notes.push_back("the player model wins no seed with an open budget");
             }
+            const int strongFloor = strongNeeds > 0 ? strongNeeds + kOpenMargin : 0;
             int forModel = budgetForRate(r.modelWinSteps, r.model.runs, target);
-            budget = std::max({forModel, strongNeeds, 1});
+            budget = std::max({forModel, strongFloor, 1});
             // Unsolved: the budget the strong bot's slowest win took, at least,
             // so that the level stays playable while its layout is drawn again.
             if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
             if (r.level >= kHalfBudgetFrom && strongMedian > 0 && budget > 2 * strongMedian) {
                 int cap = static_cast<int>(std::floor(2 * strongMedian));
-                if (cap >= strongNeeds) {
+                if (cap >= strongFloor) {
                     budget = cap;
                     ++capped;
                     notes.push_back("budget capped at twice the strong bot's median win");
+                } else if (strongNeeds > 0) {
+                    // Its wins spread too far: nine in ten need more than
+                    // twice the median, so no budget meets both rules.
+                    layoutFails = true;
+                    notes.push_back("the strong bot's nine wins in ten need more than twice its median win");
                 }
             }
         } else if (!r.solvable()) {
@@ -146,6 +163,7 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
         out << "level=" << r.level;
         if (next.reroll) out << " reroll=" << next.reroll;
         if (next.rows) out << " rows=" << *next.rows;
+        if (next.rowsDelta) out << " rowsDelta=" << next.rowsDelta;
         if (next.colours) out << " colours=" << *next.colours;
         out << " steps=" << *next.steps;
         if (next.stars) out << " stars=" << (*next.stars)[0] << "," << (*next.stars)[1] << "," << (*next.stars)[2];
@@ -163,6 +181,7 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
         out << "level=" << level;
         if (adj.reroll) out << " reroll=" << adj.reroll;
         if (adj.rows) out << " rows=" << *adj.rows;
+        if (adj.rowsDelta) out << " rowsDelta=" << adj.rowsDelta;
         if (adj.colours) out << " colours=" << *adj.colours;
         if (adj.steps) out << " steps=" << *adj.steps + adj.stepsDelta;
         else if (adj.stepsDelta) out << " stepsDelta=" << adj.stepsDelta;
