@@ -48,6 +48,36 @@ bool fewShotsHolds(const LevelRow& r) {
     return r.level < kFewShotsFrom || (ok(r.strong) && ok(r.model));
 }
 
+// Why a level breaks the half-budget or the five-shot rule, from its runs
+// and what the tuning loop noted; empty when it keeps both.
+std::string ruleBreakReason(const LevelRow& r) {
+    std::string why;
+    if (!halfBudgetHolds(r)) {
+        const int needed = (r.strong.runs * 9 + 9) / 10;
+        const int ninth = static_cast<int>(r.strongWinSteps.size()) >= needed && needed > 0
+                              ? r.strongWinSteps[static_cast<size_t>(needed - 1)]
+                              : 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "median win %.1f of %d steps: ", r.strong.medianStepsUsed, r.strong.stepsBudget);
+        why += buf;
+        if (ninth > 2 * r.strong.medianStepsUsed)
+            why += "its wins spread, nine in ten take " + std::to_string(ninth) + " steps, more than twice the median";
+        else if (r.note.find("budget up") != std::string::npos)
+            why += "the budget went up after the fit so that the strong bot wins nine in ten";
+        else
+            why += "on these seeds the median win is lower than on the twenty the budget was fitted on";
+    }
+    if (!fewShotsHolds(r)) {
+        if (!why.empty()) why += "; ";
+        why += "fewest shots " + std::to_string(r.model.fewestShots) + " (model) and " +
+               std::to_string(r.strong.fewestShots) + " (strong)";
+        why += r.goalType == 2 ? ": a special bursts top-row cells beside the shot's own drop"
+                               : ": a few bursts free every bird on this small board";
+    }
+    if (!why.empty() && !r.note.empty()) why += " (tuning loop: " + r.note + ")";
+    return why;
+}
+
 }  // namespace
 
 std::map<int, std::string> readTuningNotes(const std::string& path) {
@@ -268,6 +298,14 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
     list("Levels the strong bot wins in fewer than 9 of 10 seeds", unsolved);
     list("Levels from 10 on whose strong median win uses less than half the budget", half);
     list("Levels from 4 on won in under 5 shots by either bot", few);
+    bool headed = false;
+    for (const LevelRow& r : rows) {
+        std::string why = ruleBreakReason(r);
+        if (why.empty()) continue;
+        if (!headed) md << "\n| level | why it breaks a rule |\n|---|---|\n";
+        headed = true;
+        md << "| " << r.level << " | " << why << " |\n";
+    }
 
     md << "\n## Levels more than 10 points off their target\n\n";
     int listed = 0;

@@ -35,6 +35,15 @@ int winsWithin(const std::vector<int>& steps, int budget) {
     return static_cast<int>(std::upper_bound(steps.begin(), steps.end(), budget) - steps.begin());
 }
 
+/// Whether the strong bot's median win uses half of `budget`, counting only
+/// the wins that fit in it: with the real budget the slower ones are losses.
+bool halfBudgetHolds(const std::vector<int>& sortedWinSteps, int budget) {
+    const size_t n = static_cast<size_t>(winsWithin(sortedWinSteps, budget));
+    if (n == 0) return false;
+    const double median = n % 2 ? sortedWinSteps[n / 2] : (sortedWinSteps[n / 2 - 1] + sortedWinSteps[n / 2]) / 2.0;
+    return 2 * median >= budget;
+}
+
 }  // namespace
 
 int budgetForRate(const std::vector<int>& winSteps, int runs, double target) {
@@ -109,13 +118,14 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             // Unsolved: the budget the strong bot's slowest win took, at least,
             // so that the level stays playable while its layout is drawn again.
             if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
-            if (r.level >= kHalfBudgetFrom && strongMedian > 0 && budget > 2 * strongMedian) {
-                int cap = static_cast<int>(std::floor(2 * strongMedian));
-                if (cap >= strongFloor) {
+            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r.strongWinSteps, budget)) {
+                int cap = budget;
+                while (cap > strongFloor && !halfBudgetHolds(r.strongWinSteps, cap)) --cap;
+                if (halfBudgetHolds(r.strongWinSteps, cap)) {
                     budget = cap;
                     ++capped;
                     notes.push_back("budget capped at twice the strong bot's median win");
-                } else if (strongNeeds > 0) {
+                } else {
                     // Its wins spread too far: nine in ten need more than
                     // twice the median, so no budget meets both rules.
                     layoutFails = true;
@@ -133,8 +143,10 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             double miss = r.miss();
             if (miss > kMissPoints && !r.modelWinSteps.empty()) {
                 // Fewer steps: the wins seen tell exactly what a smaller budget keeps.
-                int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target), strongNeeds);
-                if (lower < budget) {
+                int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target),
+                                     strongNeeds > 0 ? strongNeeds + kOpenMargin : 0);
+                if (lower < budget &&
+                    (r.level < kHalfBudgetFrom || halfBudgetHolds(r.strongWinSteps, lower))) {
                     notes.push_back("budget down from " + std::to_string(budget));
                     budget = lower;
                     ++moved;
