@@ -124,12 +124,14 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
                 if (!r.won) continue;
                 (who == 0 ? row.strongWinSteps : row.modelWinSteps).push_back(std::max(r.stepsNeeded, r.stepsUsed));
                 (who == 0 ? row.strongWinShots : row.modelWinShots).push_back(r.turns);
+                if (who == 0) row.strongWins.emplace_back(std::max(r.stepsNeeded, r.stepsUsed), r.stepsUsed);
                 if (who == 1) row.modelWinScores.push_back(r.score);
             }
         }
         for (auto* v : {&row.strongWinSteps, &row.modelWinSteps, &row.strongWinShots, &row.modelWinShots,
                         &row.modelWinScores})
             std::sort(v->begin(), v->end());
+        std::sort(row.strongWins.begin(), row.strongWins.end());
         report.rows.push_back(row);
     }
     return report;

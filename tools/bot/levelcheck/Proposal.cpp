@@ -37,11 +37,24 @@ int winsWithin(const std::vector<int>& steps, int budget) {
 
 /// Whether the strong bot's median win uses half of `budget`, counting only
 /// the wins that fit in it: with the real budget the slower ones are losses.
-bool halfBudgetHolds(const std::vector<int>& sortedWinSteps, int budget) {
-    const size_t n = static_cast<size_t>(winsWithin(sortedWinSteps, budget));
-    if (n == 0) return false;
-    const double median = n % 2 ? sortedWinSteps[n / 2] : (sortedWinSteps[n / 2 - 1] + sortedWinSteps[n / 2]) / 2.0;
+/// `wins` holds (budget needed, steps used) pairs, sorted.
+bool halfBudgetHolds(const std::vector<std::pair<int, int>>& wins, int budget) {
+    std::vector<int> used;
+    for (const auto& [needed, stepsUsed] : wins)
+        if (needed <= budget) used.push_back(stepsUsed);
+    if (used.empty()) return false;
+    std::sort(used.begin(), used.end());
+    const size_t n = used.size();
+    const double median = n % 2 ? used[n / 2] : (used[n / 2 - 1] + used[n / 2]) / 2.0;
     return 2 * median >= budget;
+}
+
+/// The largest budget from `budget` down to `floor` at which the strong
+/// bot's median win uses half of it; 0 when there is none.
+int halfBudgetCap(const std::vector<std::pair<int, int>>& wins, int budget, int floor) {
+    for (int b = budget; b >= std::max(floor, 1); --b)
+        if (halfBudgetHolds(wins, b)) return b;
+    return 0;
 }
 
 }  // namespace
@@ -118,10 +131,9 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             // Unsolved: the budget the strong bot's slowest win took, at least,
             // so that the level stays playable while its layout is drawn again.
             if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
-            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r.strongWinSteps, budget)) {
-                int cap = budget;
-                while (cap > strongFloor && !halfBudgetHolds(r.strongWinSteps, cap)) --cap;
-                if (halfBudgetHolds(r.strongWinSteps, cap)) {
+            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r.strongWins, budget)) {
+                const int cap = halfBudgetCap(r.strongWins, budget, strongFloor);
+                if (cap > 0) {
                     budget = cap;
                     ++capped;
                     notes.push_back("budget capped at twice the strong bot's median win");
@@ -145,8 +157,7 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 // Fewer steps: the wins seen tell exactly what a smaller budget keeps.
                 int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target),
                                      strongNeeds > 0 ? strongNeeds + kOpenMargin : 0);
-                if (lower < budget &&
-                    (r.level < kHalfBudgetFrom || halfBudgetHolds(r.strongWinSteps, lower))) {
+                if (lower < budget && (r.level < kHalfBudgetFrom || halfBudgetHolds(r.strongWins, lower))) {
                     notes.push_back("budget down from " + std::to_string(budget));
                     budget = lower;
                     ++moved;
@@ -161,6 +172,21 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 }
             }
             if (r.model.wins > 0) next.stars = r.model.proposedStars;
+        }
+        // With the real budget the runs show exactly which wins a smaller
+        // budget keeps: bring the budget down to where the strong bot's
+        // median win uses half of it, as long as it still wins nine in ten
+        // with a step to spare.
+        if (!openBudget && r.solvable() && r.level >= kHalfBudgetFrom && strongNeeds > 0 &&
+            !halfBudgetHolds(r.strongWins, budget)) {
+            const int cap = halfBudgetCap(r.strongWins, budget, strongNeeds + kOpenMargin);
+            if (cap > 0) {
+                notes.push_back("budget capped at twice the strong bot's median win, down from " + std::to_string(budget));
+                budget = cap;
+                ++capped;
+            } else {
+                notes.push_back("the strong bot's nine wins in ten need more than twice its median win");
+            }
         }
         // The first lessons leave room to miss while the player learns to
         // aim; no later level is won in fewer than five shots anyway.
