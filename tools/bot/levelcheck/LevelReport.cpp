@@ -65,7 +65,7 @@ std::string ruleBreakReason(const LevelRow& r) {
         else if (r.note.find("budget up") != std::string::npos)
             why += "the budget went up after the fit so that the strong bot wins nine in ten";
         else
-            why += "on these seeds the median win is lower than on the twenty the budget was fitted on";
+            why += "on these seeds the median win is lower than on the seeds the budget was fitted on";
     }
     if (!fewShotsHolds(r)) {
         if (!why.empty()) why += "; ";
@@ -155,10 +155,12 @@ std::string missReason(const LevelRow& r) {
             r.strongWinSteps.back() >= r.strong.stepsBudget - 1)
             return "budget held where the strong bot still wins 9 seeds in 10";
         if (r.target.kind == CurveKind::Intro) return "introduction level: its new kind makes the board easy";
-        return "the model's wins bunch at one step count: one step less drops it below the target";
+        return "the model's wins bunch at one step count: one step less drops it below the target, or its "
+               "budget was fitted on more seeds than these";
     }
     if (r.model.wins == 0) return "the player model wins no seed: the layout is beyond it";
-    return "the model's wins bunch at one step count: one step more lifts it above the target";
+    return "the model's wins bunch at one step count: one step more lifts it above the target, or its "
+           "budget was fitted on more seeds than these";
 }
 
 bool writeReport(const std::string& dir, const Report& report, std::string& error) {
