@@ -57,6 +57,9 @@ void applyKey(LevelAdjustment& adj, const std::string& key, const std::string& v
     } else if (key == "rows") {
         adj.rows = parseInt(value, where);
         requireRange(*adj.rows, 4, kMaxRows, key, where);
+    } else if (key == "rowsDelta") {
+        adj.rowsDelta = parseInt(value, where);
+        requireRange(adj.rowsDelta, -kMaxRows, kMaxRows, key, where);
     } else if (key == "starPercent") {
         adj.starPercent = parseInt(value, where);
         requireRange(adj.starPercent, 10, 1000, key, where);

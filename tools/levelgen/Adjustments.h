@@ -12,6 +12,7 @@ struct LevelAdjustment {
     int stepsDelta = 0;            // added to the budget after the rest
     std::optional<int> colours;    // number of colours, 3..6
     std::optional<int> rows;       // layout depth, 4..60
+    int rowsDelta = 0;             // added to the layout depth
     std::optional<std::array<int, 3>> stars; // thresholds, replace the estimate
     int starPercent = 100;         // scales the estimated thresholds
     int reroll = 0;                // draws a different layout for the level

@@ -240,11 +240,12 @@ void joinLoneColours(LayoutGrid& grid)
 
 void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop)
 {
+    const bool pairAsOne = maxTop == 1;
     // Each pass takes the leftmost top cell that sits too far along a run of
     // one colour and gives it (and its mirror) the first colour that keeps
     // every group within the limit, preferring one that joins the cell below
     // so it can still be burst.
-    for (int pass = 0; pass < kColumns && mostTopCellsInAGroup(grid) > maxTop; ++pass) {
+    for (int pass = 0; pass < kColumns && mostTopCellsInAGroup(grid, pairAsOne) > maxTop; ++pass) {
         bool changed = false;
         for (int col = 0; col < kColumns / 2 && !changed; ++col) {
             const int mirror = LayoutGrid::mirrorColumn(0, col);
@@ -270,7 +271,7 @@ void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop)
                 }
                 grid.set(0, col, colour);
                 grid.set(0, mirror, colour);
-                if (mostTopCellsInAGroup(grid) <= maxTop) {
+                if (mostTopCellsInAGroup(grid, pairAsOne) <= maxTop) {
                     changed = true;
                     break;
                 }
@@ -286,6 +287,36 @@ void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop)
         }
         if (!changed) {
             break;
+        }
+    }
+    // Groups that still hold too many top cells join them through the rows
+    // below: recolour cells of the first three rows (each with its mirror)
+    // wherever that takes top cells out of the groups over the limit.
+    int over = topCellsOverLimit(grid, maxTop, pairAsOne);
+    for (int pass = 0; pass < 4 && over > 0; ++pass) {
+        for (int row = 0; row < std::min(3, grid.rows()) && over > 0; ++row) {
+            for (int col = 0; col < kColumns && over > 0; ++col) {
+                const int mirror = LayoutGrid::mirrorColumn(row, col);
+                if (mirror < col || !grid.isColour(row, col) || grid.hasOverlays(row, col) ||
+                    grid.reserved(row, col) || grid.hasOverlays(row, mirror) || grid.reserved(row, mirror)) {
+                    continue;
+                }
+                const char own = grid.at(row, col);
+                for (char colour : palette) {
+                    if (colour == own) {
+                        continue;
+                    }
+                    grid.set(row, col, colour);
+                    grid.set(row, mirror, colour);
+                    const int now = topCellsOverLimit(grid, maxTop, pairAsOne);
+                    if (now < over) {
+                        over = now;
+                        break;
+                    }
+                    grid.set(row, col, own);
+                    grid.set(row, mirror, own);
+                }
+            }
         }
     }
 }

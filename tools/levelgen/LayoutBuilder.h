@@ -15,7 +15,9 @@ LayoutGrid buildLayout(const LevelPlan& plan, const std::string& palette, LevelR
 // or belong to a bird's ring keep their colour.
 void joinLoneColours(LayoutGrid& grid);
 
-// On a water level: recolours top-row cells (each with its mirror image) until
-// no colour group holds more than maxTop cells of the top row, so that the six
-// drops take several bursts. Cells with overlays or in a bird's ring stay.
+// On a water level: recolours top-row cells (each with its mirror image), and
+// then cells of the two rows below, until no colour group holds more than
+// maxTop cells of the top row, so that the six drops take several bursts. At
+// a limit of one the middle pair of the top row counts once. Cells with
+// overlays or in a bird's ring stay.
 void splitTopRowGroups(LayoutGrid& grid, const std::string& palette, int maxTop);

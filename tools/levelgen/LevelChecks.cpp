@@ -95,10 +95,12 @@ bool fallsToOneBurst(const LayoutGrid& grid, int goalType)
     return false;
 }
 
-int mostTopCellsInAGroup(const LayoutGrid& grid)
+namespace {
+
+std::vector<int> topCellsPerGroup(const LayoutGrid& grid, bool centrePairAsOne)
 {
     Mask seen(grid.rows(), std::vector<bool>(kColumns, false));
-    int most = 0;
+    std::vector<int> counts;
     for (int col = 0; col < kColumns; ++col) {
         const char colour = matchingColour(grid, 0, col);
         if (colour == '0' || seen[0][col]) {
@@ -108,7 +110,9 @@ int mostTopCellsInAGroup(const LayoutGrid& grid)
         seen[0][col] = true;
         int top = 0;
         for (std::size_t i = 0; i < members.size(); ++i) {
-            top += members[i].first == 0 ? 1 : 0;
+            // Columns 5 and 6 mirror each other on the top row, so they always share a colour.
+            const bool secondOfPair = centrePairAsOne && members[i].second == kColumns / 2;
+            top += members[i].first == 0 && !secondOfPair ? 1 : 0;
             for (const Slot& n : grid.neighbours(members[i].first, members[i].second)) {
                 if (!seen[n.first][n.second] && matchingColour(grid, n.first, n.second) == colour) {
                     seen[n.first][n.second] = true;
@@ -116,9 +120,29 @@ int mostTopCellsInAGroup(const LayoutGrid& grid)
                 }
             }
         }
+        counts.push_back(top);
+    }
+    return counts;
+}
+
+} // namespace
+
+int mostTopCellsInAGroup(const LayoutGrid& grid, bool centrePairAsOne)
+{
+    int most = 0;
+    for (int top : topCellsPerGroup(grid, centrePairAsOne)) {
         most = std::max(most, top);
     }
     return most;
+}
+
+int topCellsOverLimit(const LayoutGrid& grid, int maxTop, bool centrePairAsOne)
+{
+    int over = 0;
+    for (int top : topCellsPerGroup(grid, centrePairAsOne)) {
+        over += std::max(0, top - maxTop);
+    }
+    return over;
 }
 
 bool birdsUnderCover(const LayoutGrid& grid, int cover)

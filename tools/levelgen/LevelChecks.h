@@ -9,8 +9,13 @@
 bool fallsToOneBurst(const LayoutGrid& grid, int goalType);
 
 // The most top-row cells any one colour group holds: on a water level, the
-// drops one burst can bring.
-int mostTopCellsInAGroup(const LayoutGrid& grid);
+// drops one burst can bring. With centrePairAsOne the two middle cells of the
+// top row, which a mirrored layout always paints alike, count once, so that a
+// limit of one can be met.
+int mostTopCellsInAGroup(const LayoutGrid& grid, bool centrePairAsOne = false);
+
+// How many top-row cells the groups hold beyond maxTop each, summed.
+int topCellsOverLimit(const LayoutGrid& grid, int maxTop, bool centrePairAsOne = false);
 
 // Whether every bird sits inside the board: six neighbours, and its ring at
 // least `cover` cells away from where a shot can reach.

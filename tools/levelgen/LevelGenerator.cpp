@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr int kMostDropsPerBurst = 2;
+// One drop per burst (the centre pair of the top row, always alike, brings
+// two): six drops take five bursts at least, so no water level falls in
+// fewer than five shots.
+constexpr int kMostDropsPerBurst = 1;
 
 std::string pickPalette(int colours, LevelRandom& rng)
 {
@@ -60,7 +63,7 @@ LevelData generateLevel(const LevelPlan& plan, std::uint64_t seed, const LevelAd
             joinLoneColours(grid);
             isolateBirdRings(grid, palette);
         }
-        // Six drops take at least three bursts after the first lessons.
+        // Six drops take at least five bursts after the first lessons.
         if (plan.goalType == GoalWater && plan.level > 3) {
             splitTopRowGroups(grid, palette, kMostDropsPerBurst);
         }

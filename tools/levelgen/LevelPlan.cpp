@@ -136,7 +136,7 @@ std::vector<LevelPlan> planLevels(std::uint64_t seed, const Adjustments& adjustm
         plan.rows = rowsFor(plan);
         plan.colours = coloursFor(plan);
         if (adj != adjustments.end()) {
-            plan.rows = adj->second.rows.value_or(plan.rows);
+            plan.rows = std::clamp(adj->second.rows.value_or(plan.rows) + adj->second.rowsDelta, 4, kMaxRows);
             plan.colours = adj->second.colours.value_or(plan.colours);
         }
         plan.birds = birdsFor(plan);

@@ -6,9 +6,11 @@
 #                          [--first-levels LIST] [--adjust FILE] [--work DIR] [--apply]
 #
 # Each round generates the levels with open budgets (three times their own),
-# plays them, and reads each level's budget off the steps the wins took: the
-# budget at which the player model meets tools/levelgen/curve.txt and the
-# strong bot still wins nine seeds in ten. Layouts that break the rules get
+# plays them (20 seeds by default, so that a level's rate is known to about
+# eleven points), and reads each level's budget off the steps the wins took:
+# the budget at which the player model meets tools/levelgen/curve.txt and the
+# strong bot still wins nine seeds in ten with a step to spare, and whose
+# strong median win uses half of it. Layouts that break the rules get
 # another draw (reroll) and are measured again in the next round. The last
 # step plays the levels with those budgets and takes the star thresholds from
 # the player model's wins. A layout drawn in the last round that the strong
@@ -22,9 +24,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-build}
 [[ $build = /* ]] || build=$root/$build
-rounds=3
+rounds=4
 jobs=6
-seeds=10
+seeds=20
 levels=1-280
 adjust=$root/tools/levelgen/adjustments.txt
 work=$build/tune
@@ -41,7 +43,7 @@ while [[ $# -gt 0 ]]; do
         --adjust) adjust=$2; shift 2 ;;
         --work) work=$2; shift 2 ;;
         --apply) apply=1; shift ;;
-        -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
         *) echo "tune.sh: unknown option '$1'" >&2; exit 2 ;;
     esac
 done

@@ -48,6 +48,36 @@ bool fewShotsHolds(const LevelRow& r) {
     return r.level < kFewShotsFrom || (ok(r.strong) && ok(r.model));
 }
 
+// Why a level breaks the half-budget or the five-shot rule, from its runs
+// and what the tuning loop noted; empty when it keeps both.
+std::string ruleBreakReason(const LevelRow& r) {
+    std::string why;
+    if (!halfBudgetHolds(r)) {
+        const int needed = (r.strong.runs * 9 + 9) / 10;
+        const int ninth = static_cast<int>(r.strongWinSteps.size()) >= needed && needed > 0
+                              ? r.strongWinSteps[static_cast<size_t>(needed - 1)]
+                              : 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "median win %.1f of %d steps: ", r.strong.medianStepsUsed, r.strong.stepsBudget);
+        why += buf;
+        if (ninth > 2 * r.strong.medianStepsUsed)
+            why += "its wins spread, nine in ten take " + std::to_string(ninth) + " steps, more than twice the median";
+        else if (r.note.find("budget up") != std::string::npos)
+            why += "the budget went up after the fit so that the strong bot wins nine in ten";
+        else
+            why += "on these seeds the median win is lower than on the seeds the budget was fitted on";
+    }
+    if (!fewShotsHolds(r)) {
+        if (!why.empty()) why += "; ";
+        why += "fewest shots " + std::to_string(r.model.fewestShots) + " (model) and " +
+               std::to_string(r.strong.fewestShots) + " (strong)";
+        why += r.goalType == 2 ? ": a special bursts top-row cells beside the shot's own drop"
+                               : ": a few bursts free every bird on this small board";
+    }
+    if (!why.empty() && !r.note.empty()) why += " (tuning loop: " + r.note + ")";
+    return why;
+}
+
 }  // namespace
 
 std::map<int, std::string> readTuningNotes(const std::string& path) {
@@ -94,12 +124,14 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
                 if (!r.won) continue;
                 (who == 0 ? row.strongWinSteps : row.modelWinSteps).push_back(std::max(r.stepsNeeded, r.stepsUsed));
                 (who == 0 ? row.strongWinShots : row.modelWinShots).push_back(r.turns);
+                if (who == 0) row.strongWins.emplace_back(std::max(r.stepsNeeded, r.stepsUsed), r.stepsUsed);
                 if (who == 1) row.modelWinScores.push_back(r.score);
             }
         }
         for (auto* v : {&row.strongWinSteps, &row.modelWinSteps, &row.strongWinShots, &row.modelWinShots,
                         &row.modelWinScores})
             std::sort(v->begin(), v->end());
+        std::sort(row.strongWins.begin(), row.strongWins.end());
         report.rows.push_back(row);
     }
     return report;
@@ -123,10 +155,12 @@ std::string missReason(const LevelRow& r) {
             r.strongWinSteps.back() >= r.strong.stepsBudget - 1)
             return "budget held where the strong bot still wins 9 seeds in 10";
         if (r.target.kind == CurveKind::Intro) return "introduction level: its new kind makes the board easy";
-        return "the model's wins bunch at one step count: one step less drops it below the target";
+        return "the model's wins bunch at one step count: one step less drops it below the target, or its "
+               "budget was fitted on more seeds than these";
     }
     if (r.model.wins == 0) return "the player model wins no seed: the layout is beyond it";
-    return "the model's wins bunch at one step count: one step more lifts it above the target";
+    return "the model's wins bunch at one step count: one step more lifts it above the target, or its "
+           "budget was fitted on more seeds than these";
 }
 
 bool writeReport(const std::string& dir, const Report& report, std::string& error) {
@@ -268,6 +302,14 @@ bool writeReport(const std::string& dir, const Report& report, std::string& erro
     list("Levels the strong bot wins in fewer than 9 of 10 seeds", unsolved);
     list("Levels from 10 on whose strong median win uses less than half the budget", half);
     list("Levels from 4 on won in under 5 shots by either bot", few);
+    bool headed = false;
+    for (const LevelRow& r : rows) {
+        std::string why = ruleBreakReason(r);
+        if (why.empty()) continue;
+        if (!headed) md << "\n| level | why it breaks a rule |\n|---|---|\n";
+        headed = true;
+        md << "| " << r.level << " | " << why << " |\n";
+    }
 
     md << "\n## Levels more than 10 points off their target\n\n";
     int listed = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/bot/LevelSummary.h"
@@ -21,6 +22,7 @@ struct LevelRow {
     LevelSummary boosted;  // the strong bot with one of each booster
     std::vector<int> strongWinSteps, modelWinSteps;  // the budget each win needed, sorted
     std::vector<int> strongWinShots, modelWinShots;  // shots each win took, sorted
+    std::vector<std::pair<int, int>> strongWins;     // (budget needed, steps used) of each win, sorted
     std::vector<int> modelWinScores;                 // sorted
     std::string note;  // what the tuning loop wrote beside the level's adjustments
     /// The strong bot wins at least nine seeds in ten.

@@ -16,6 +16,12 @@ constexpr int kLessonBudget = 10;
 constexpr double kMissPoints = 10;
 // Steps added when the strong bot falls below nine wins in ten at the real budget.
 constexpr int kStrongMargin = 2;
+// A step above the strong bot's ninth win in ten on the seeds played, so
+// that the nine in ten still holds on seeds the loop never saw.
+constexpr int kOpenMargin = 1;
+// Layouts still won in under five shots after this many draws get deeper.
+constexpr int kRerollsBeforeDeeper = 3;
+constexpr int kDeeperRows = 3;
 
 /// The least budget at which the strong bot wins at least nine seeds in
 /// ten; 0 when it does not, however many steps it gets.
@@ -27,6 +33,28 @@ int strongBudget(const LevelRow& r) {
 
 int winsWithin(const std::vector<int>& steps, int budget) {
     return static_cast<int>(std::upper_bound(steps.begin(), steps.end(), budget) - steps.begin());
+}
+
+/// Whether the strong bot's median win uses half of `budget`, counting only
+/// the wins that fit in it: with the real budget the slower ones are losses.
+/// `wins` holds (budget needed, steps used) pairs, sorted.
+bool halfBudgetHolds(const std::vector<std::pair<int, int>>& wins, int budget) {
+    std::vector<int> used;
+    for (const auto& [needed, stepsUsed] : wins)
+        if (needed <= budget) used.push_back(stepsUsed);
+    if (used.empty()) return false;
+    std::sort(used.begin(), used.end());
+    const size_t n = used.size();
+    const double median = n % 2 ? used[n / 2] : (used[n / 2 - 1] + used[n / 2]) / 2.0;
+    return 2 * median >= budget;
+}
+
+/// The largest budget from `budget` down to `floor` at which the strong
+/// bot's median win uses half of it; 0 when there is none.
+int halfBudgetCap(const std::vector<std::pair<int, int>>& wins, int budget, int floor) {
+    for (int b = budget; b >= std::max(floor, 1); --b)
+        if (halfBudgetHolds(wins, b)) return b;
+    return 0;
 }
 
 }  // namespace
@@ -76,6 +104,11 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             if (fewest < kFewestShots) {
                 layoutFails = true;
                 notes.push_back("won in " + std::to_string(fewest) + " shots");
+                // Redrawing alone has not helped: a deeper board takes more digging.
+                if (rerolls && openBudget && adj.reroll >= kRerollsBeforeDeeper) {
+                    next.rowsDelta = adj.rowsDelta + kDeeperRows;
+                    notes.push_back("deeper by " + std::to_string(kDeeperRows) + " rows");
+                }
             }
         }
         // What the open round found about the budget still holds for the
@@ -92,17 +125,23 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 layoutFails = true;
                 notes.push_back("the player model wins no seed with an open budget");
             }
+            const int strongFloor = strongNeeds > 0 ? strongNeeds + kOpenMargin : 0;
             int forModel = budgetForRate(r.modelWinSteps, r.model.runs, target);
-            budget = std::max({forModel, strongNeeds, 1});
+            budget = std::max({forModel, strongFloor, 1});
             // Unsolved: the budget the strong bot's slowest win took, at least,
             // so that the level stays playable while its layout is drawn again.
             if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
-            if (r.level >= kHalfBudgetFrom && strongMedian > 0 && budget > 2 * strongMedian) {
-                int cap = static_cast<int>(std::floor(2 * strongMedian));
-                if (cap >= strongNeeds) {
+            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r.strongWins, budget)) {
+                const int cap = halfBudgetCap(r.strongWins, budget, strongFloor);
+                if (cap > 0) {
                     budget = cap;
                     ++capped;
                     notes.push_back("budget capped at twice the strong bot's median win");
+                } else {
+                    // Its wins spread too far: nine in ten need more than
+                    // twice the median, so no budget meets both rules.
+                    layoutFails = true;
+                    notes.push_back("the strong bot's nine wins in ten need more than twice its median win");
                 }
             }
         } else if (!r.solvable()) {
@@ -116,8 +155,9 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             double miss = r.miss();
             if (miss > kMissPoints && !r.modelWinSteps.empty()) {
                 // Fewer steps: the wins seen tell exactly what a smaller budget keeps.
-                int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target), strongNeeds);
-                if (lower < budget) {
+                int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target),
+                                     strongNeeds > 0 ? strongNeeds + kOpenMargin : 0);
+                if (lower < budget && (r.level < kHalfBudgetFrom || halfBudgetHolds(r.strongWins, lower))) {
                     notes.push_back("budget down from " + std::to_string(budget));
                     budget = lower;
                     ++moved;
@@ -133,6 +173,21 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             }
             if (r.model.wins > 0) next.stars = r.model.proposedStars;
         }
+        // With the real budget the runs show exactly which wins a smaller
+        // budget keeps: bring the budget down to where the strong bot's
+        // median win uses half of it, as long as it still wins nine in ten
+        // with a step to spare.
+        if (!openBudget && r.solvable() && r.level >= kHalfBudgetFrom && strongNeeds > 0 &&
+            !halfBudgetHolds(r.strongWins, budget)) {
+            const int cap = halfBudgetCap(r.strongWins, budget, strongNeeds + kOpenMargin);
+            if (cap > 0) {
+                notes.push_back("budget capped at twice the strong bot's median win, down from " + std::to_string(budget));
+                budget = cap;
+                ++capped;
+            } else {
+                notes.push_back("the strong bot's nine wins in ten need more than twice its median win");
+            }
+        }
         // The first lessons leave room to miss while the player learns to
         // aim; no later level is won in fewer than five shots anyway.
         budget = std::max(budget, r.level <= kLessons ? kLessonBudget : kFewestShots);
@@ -146,6 +201,7 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
         out << "level=" << r.level;
         if (next.reroll) out << " reroll=" << next.reroll;
         if (next.rows) out << " rows=" << *next.rows;
+        if (next.rowsDelta) out << " rowsDelta=" << next.rowsDelta;
         if (next.colours) out << " colours=" << *next.colours;
         out << " steps=" << *next.steps;
         if (next.stars) out << " stars=" << (*next.stars)[0] << "," << (*next.stars)[1] << "," << (*next.stars)[2];
@@ -163,6 +219,7 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
         out << "level=" << level;
         if (adj.reroll) out << " reroll=" << adj.reroll;
         if (adj.rows) out << " rows=" << *adj.rows;
+        if (adj.rowsDelta) out << " rowsDelta=" << adj.rowsDelta;
         if (adj.colours) out << " colours=" << *adj.colours;
         if (adj.steps) out << " steps=" << *adj.steps + adj.stepsDelta;
         else if (adj.stepsDelta) out << " stepsDelta=" << adj.stepsDelta;
