@@ -148,7 +148,29 @@ bool decodePng(const std::string& bytes, PngImage& out, std::string& error) {
     return decodePngWithLibpng(bytes, out, error);
 }
 
+namespace {
+// libpng sizes a text chunk's buffer from the length the chunk claims, so a
+// file of a few hundred bytes could make it ask for two gigabytes. The whole
+// file is in memory: a chunk that claims more than the bytes left is damage.
+bool chunksFitInFile(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return true;  // libpng names what is wrong
+    for (size_t at = 8; at + 8 <= size;) {
+        const size_t length = readU32(data + at);
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return true;
+}
+}  // namespace
+
 bool decodePngWithLibpng(const std::string& bytes, PngImage& out, std::string& error) {
+    if (!chunksFitInFile(bytes)) {
+        error = "damaged PNG data: a chunk claims more bytes than the file holds";
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -211,6 +211,14 @@ TEST(PngDecodeTest, DamagedFilesFailAsLibpngFailsThem) {
         expectSameAsLibpng(bytes, what);
     }
     EXPECT_FALSE(decodeWith(decodePng, badStream).ok);
+
+    // A text chunk after the header that claims two gigabytes in a file of
+    // 33 + 12 bytes: refused from its length, before libpng sizes a buffer
+    // for it (the fuzzer found libpng asking for 2 GB).
+    std::string huge = good.substr(0, 33) + std::string("\x7f\x9e\xf1\xa9tEXt", 8) + std::string(4, '\0');
+    Decoded refused = decodeWith(decodePng, huge);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("claims more bytes than the file holds"), std::string::npos) << refused.error;
     EXPECT_FALSE(decodeWith(decodePng, badFilter).ok);
 }
 
