@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/TestData.h"
 
 namespace enginetest {
 
@@ -34,10 +35,7 @@ protected:
         std::string why;
         renderer_ = glRenderer(why);
         if (!renderer_) GTEST_SKIP() << "no GL context: " << why;
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        bool haveRoot = false;
-        for (const auto& r : files.getRoots()) haveRoot = haveRoot || r == BUBBLE_TEST_DATA;
-        if (!haveRoot) files.addContentRoot(BUBBLE_TEST_DATA);
+        useTestData();
         engine::Director& d = engine::Director::getInstance();
         d.setRenderer(renderer_);
         d.setFrameSize(engine::Size(kWidth, kHeight));

@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/SceneFixture.h"
+#include "tests/engine/TestData.h"
 
 using namespace engine;
 
@@ -20,10 +21,7 @@ class TextureLoaderTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        FileUtils& files = FileUtils::getInstance();
-        bool have = false;
-        for (const auto& r : files.getRoots()) have = have || r == BUBBLE_TEST_DATA;
-        if (!have) files.addContentRoot(BUBBLE_TEST_DATA);
+        useTestData();
         TextureCache& cache = TextureCache::getInstance();
         cache.setDeterministicAsync(true);
         cache.removeTextureForKey("render/sheet.png");

@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/SceneFixture.h"
+#include "tests/engine/TestData.h"
 
 using namespace engine;
 
@@ -22,10 +23,7 @@ class TextureTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        FileUtils& files = FileUtils::getInstance();
-        bool have = false;
-        for (const auto& r : files.getRoots()) have = have || r == BUBBLE_TEST_DATA;
-        if (!have) files.addContentRoot(BUBBLE_TEST_DATA);
+        useTestData();
         TextureCache::getInstance().removeTextureForKey("render/sheet.png");
         SpriteFrameCache::getInstance().removeSpriteFramesFromFile("render/sheet.plist");
     }

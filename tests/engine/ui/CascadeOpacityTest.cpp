@@ -23,6 +23,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/TestData.h"
 
 using namespace engine;
 
@@ -98,10 +99,7 @@ std::vector<Kind> drawingKinds() {
 class CascadeOpacityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils& files = FileUtils::getInstance();
-        bool have = false;
-        for (const auto& r : files.getRoots()) have = have || r == BUBBLE_TEST_DATA;
-        if (!have) files.addContentRoot(BUBBLE_TEST_DATA);
+        useTestData();
         white();
         Director& d = Director::getInstance();
         d.setRenderer(&renderer_);

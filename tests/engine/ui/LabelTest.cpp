@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "tests/engine/SceneFixture.h"
+#include "tests/engine/TestData.h"
 
 using namespace engine;
 
@@ -17,10 +18,7 @@ class LabelTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        FileUtils& files = FileUtils::getInstance();
-        bool have = false;
-        for (const auto& r : files.getRoots()) have = have || r == BUBBLE_TEST_DATA;
-        if (!have) files.addContentRoot(BUBBLE_TEST_DATA);
+        useTestData();
     }
 };
 
