@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
 #include "engine/actions/Actions.h"
@@ -59,6 +60,12 @@ PopCell* PopCell::createWithType(char kind, int row, int col, std::vector<std::s
         cell.initWithType(kind, row, col, specials);
         return true;
     });
+}
+
+void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) {
+    const BubbleNode* layer = BubbleNode::inVisit();
+    if (layer && getParent() == layer && layer->hidesCell(*this)) return;
+    engine::Node::visit(renderer, parentTransform, cameraFlag);
 }
 
 engine::Vec2 PopCell::centre() const {
