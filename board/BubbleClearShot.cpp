@@ -134,6 +134,7 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     float h = geometry().H;
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
+    waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];

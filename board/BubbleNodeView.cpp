@@ -16,28 +16,32 @@ void BubbleNode::visit(engine::Renderer& renderer, const engine::Mat4& parentTra
     if (!isVisible()) return;
     const BubbleNode* outer = inVisit_;
     inVisit_ = this;
-    measureView(renderer, parentTransform);
+    // The first cell asks for the view once the layer's own transform is
+    // known: working it out here would read the layer's local transform
+    // before the visit has seen that it changed.
+    viewState_ = View::Unmeasured;
     Node::visit(renderer, parentTransform, cameraFlag);
     inVisit_ = outer;
-    viewKnown_ = false;
+    viewState_ = View::Unknown;
 }
 
-void BubbleNode::measureView(const engine::Renderer& renderer, const engine::Mat4& parentTransform) {
-    viewKnown_ = false;
+void BubbleNode::measureView(const engine::Renderer& renderer, const engine::Mat4& layerWorld) const {
+    viewState_ = View::Unknown;
     // With no view set nothing is culled (a visit by hand, as tests do); a
     // point a billion points up is off every view a player can have.
     const engine::Vertex far[4] = {{0, 1e9f, 0}, {1, 1e9f, 0}, {0, 1e9f, 0}, {1, 1e9f, 0}};
     if (!renderer.isQuadOffScreen(far)) return;
-    const engine::Mat4 m = renderer.getViewProjection() * (parentTransform * getNodeToParentTransform());
+    const engine::Mat4 m = renderer.getViewProjection() * layerWorld;
     const float* v = m.m;
     // Only a flat, untilted view: w the same everywhere and clip y not
     // depending on depth. Anything else (a perspective camera) is drawn in full.
     if (v[3] != 0 || v[7] != 0 || v[11] != 0 || v[9] != 0 || !(v[15] > 0)) return;
+    if (!std::isfinite(v[1]) || !std::isfinite(v[5]) || !std::isfinite(v[13])) return;
     clipYx_ = v[1];
     clipYy_ = v[5];
     clipY0_ = v[13];
     clipW_ = v[15];
-    viewKnown_ = std::isfinite(clipYx_) && std::isfinite(clipYy_) && std::isfinite(clipY0_);
+    viewState_ = View::Known;
 }
 
 namespace {
@@ -69,8 +73,10 @@ bool drawsWithin(const PopCell& cell, float limit) {
 
 }  // namespace
 
-bool BubbleNode::hidesCell(const PopCell& cell) const {
-    if (!viewKnown_ || cell.getParent() != this || cell.isIgnoreAnchorPointForPosition()) return false;
+bool BubbleNode::hidesCell(const PopCell& cell, const engine::Renderer& renderer, const engine::Mat4& layerWorld) const {
+    if (inVisit_ != this || cell.getParent() != this || cell.isIgnoreAnchorPointForPosition()) return false;
+    if (viewState_ == View::Unmeasured) measureView(renderer, layerWorld);
+    if (viewState_ != View::Known) return false;
     const engine::Vec2& p = cell.getPosition();
     const float clipY = clipYx_ * p.x + clipYy_ * p.y + clipY0_;
     // A step of d points in any direction moves clip y by at most slope * d.

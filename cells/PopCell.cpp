@@ -64,7 +64,7 @@ PopCell* PopCell::createWithType(char kind, int row, int col, std::vector<std::s
 
 void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) {
     const BubbleNode* layer = BubbleNode::inVisit();
-    if (layer && getParent() == layer && layer->hidesCell(*this)) return;
+    if (layer && getParent() == layer && layer->hidesCell(*this, renderer, parentTransform)) return;
     engine::Node::visit(renderer, parentTransform, cameraFlag);
 }
 
