@@ -82,8 +82,7 @@ bool BubbleNode::hidesCell(const PopCell& cell, const engine::Renderer& renderer
     // A step of d points in any direction moves clip y by at most slope * d.
     const float slope = std::fabs(clipYx_) + std::fabs(clipYy_);
     const float beyond = std::fabs(clipY) - clipW_;
-    // Within a few cells of the view: drawn without looking closer.
-    constexpr float kNear = 300.f;
-    if (beyond <= slope * kNear) return false;
+    // The cell's anchor in the view: drawn without looking closer.
+    if (!(beyond > 0)) return false;
     return drawsWithin(cell, beyond / slope);
 }
