@@ -33,6 +33,14 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+/// The main thread's CPU alone: the texture loader decodes on a thread of
+/// its own, and its work in the frame loop's time is no frame's cost.
+double mainThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 BubbleClear* runningBoard() { return AnimationPool::getInstance()->board; }
 
 /// Frames until the board waits for a shot (or the level is over).
@@ -79,17 +87,19 @@ BENCHMARK(BM_LevelBoardSetUp)->Arg(1)->Arg(140)->Arg(280)->Unit(benchmark::kMill
 
 /// The bot plays a whole level; every frame is timed, and the frames from
 /// one shot to the next ready launcher make a turn. Reported: the busiest
-/// turn (the most CPU over its frames), its frames and its worst frame.
+/// turn (the most CPU over its frames), its frames and its worst frame, on
+/// the main thread (the process's CPU with the loader thread's in it is
+/// reported beside, as busiest_turn_process_ms).
 void BM_LevelBusiestTurn(benchmark::State& state) {
     engine::setLogCapture(false);
     int level = static_cast<int>(state.range(0));
-    double busiest = 0, busiestWorst = 0, allFrames = 0;
+    double busiest = 0, busiestWorst = 0, busiestProcess = 0, allFrames = 0;
     int busiestFrames = 0, turns = 0;
     long frames = 0;
     for (auto _ : state) {
         bot::LocalStage stage;
         stage.enterLevel(level, 1);
-        double turn = 0, worst = 0;
+        double turn = 0, worst = 0, turnProcess = 0;
         int turnFrames = 0;
         bool inputWasOn = false;
         auto closeTurn = [&] {
@@ -97,8 +107,9 @@ void BM_LevelBusiestTurn(benchmark::State& state) {
                 busiest = turn;
                 busiestWorst = worst;
                 busiestFrames = turnFrames;
+                busiestProcess = turnProcess;
             }
-            turn = worst = 0;
+            turn = worst = turnProcess = 0;
             turnFrames = 0;
         };
         // The bot fires between two frames; the input going off since the
@@ -106,9 +117,10 @@ void BM_LevelBusiestTurn(benchmark::State& state) {
         bot::BotResult r = bot::LevelBot().play([&] {
             BubbleClear* b = runningBoard();
             if (b && inputWasOn && !b->inputEnabled) closeTurn();
-            double t0 = cpuSeconds();
+            double t0 = mainThreadSeconds(), p0 = cpuSeconds();
             stage.frame();
-            double dt = cpuSeconds() - t0;
+            double dt = mainThreadSeconds() - t0;
+            turnProcess += cpuSeconds() - p0;
             allFrames += dt;
             ++frames;
             turn += dt;
@@ -126,6 +138,7 @@ void BM_LevelBusiestTurn(benchmark::State& state) {
     state.counters["busiest_turn_frames"] = busiestFrames;
     state.counters["busiest_mean_frame_ms"] = busiestFrames ? busiest / busiestFrames * 1e3 : 0;
     state.counters["busiest_worst_frame_ms"] = busiestWorst * 1e3;
+    state.counters["busiest_turn_process_ms"] = busiestProcess * 1e3;
     state.counters["mean_frame_ms"] = frames ? allFrames / static_cast<double>(frames) * 1e3 : 0;
 }
 BENCHMARK(BM_LevelBusiestTurn)->Arg(140)->Arg(280)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,8 +7,16 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
@@ -66,13 +74,24 @@ struct TurnFigures {
     int frames = 0;
 };
 
+/// Under `valgrind --tool=callgrind --collect-atstart=no`, BUBBLE_TURN_COUNT
+/// set to "quiet" counts the instructions of the quiet frames only, and
+/// "turn" those of the turn (landing and frames): the turn's logic in
+/// instructions is the second less its frames times a quiet frame.
+bool counting(const char* part) {
+    static const char* chosen = std::getenv("BUBBLE_TURN_COUNT");
+    return chosen && std::strcmp(chosen, part) == 0;
+}
+
 double medianQuietFrame(int count) {
     std::vector<double> times;
+    if (counting("quiet")) CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < count; ++i) {
         double a = cpuSeconds();
         engine::Director::getInstance().mainLoop(kFrame);
         times.push_back(cpuSeconds() - a);
     }
+    if (counting("quiet")) CALLGRIND_TOGGLE_COLLECT;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -92,6 +111,7 @@ TurnFigures playTurn(BubbleClear* board) {
     engine::RefPtr<PopCell> next(board->nextBubble);
 
     // The landing runs inside a frame of the flight's end.
+    if (counting("turn")) CALLGRIND_TOGGLE_COLLECT;
     double t0 = cpuSeconds();
     board->shootLanding();
     double landing = cpuSeconds() - t0;
@@ -107,6 +127,7 @@ TurnFigures playTurn(BubbleClear* board) {
         f.worstFrame = std::max(f.worstFrame, frame);
         ++f.frames;
     }
+    if (counting("turn")) CALLGRIND_TOGGLE_COLLECT;
     return f;
 }
 

@@ -86,12 +86,11 @@ void BubbleClear::findBubbleToDrop() {
                 body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
                 FallingBody::add(cell, body);
                 if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);
-                engine::RefPtr<PopCell> hold(cell);
-                clears->add(1.0f + 0.01f * fallen, [hold] {
+                clears->add(1.0f + 0.01f * fallen, cell, [](engine::Node* held) {
                     // A cell that left the scene meanwhile has nothing to clear.
-                    if (!hold->isRunning()) return;
-                    FallingBody::makeStatic(hold.get());
-                    hold->noVoiceClear();
+                    if (!held->isRunning()) return;
+                    FallingBody::makeStatic(held);
+                    static_cast<PopCell*>(held)->noVoiceClear();
                 });
                 ++fallen;
                 cellLayer->setCell(r, c, nullptr);

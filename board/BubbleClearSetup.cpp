@@ -27,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "level_ui/GuidePages.h"
 #include "level_ui/TargetLayer.h"
 #include "level_ui/WinLayer.h"
 
@@ -122,10 +123,21 @@ void BubbleClear::initMap() {
     // a few seconds in and at the end: their pictures decode on workers now,
     // not in the frame that first shows them.
     for (const char* layout :
-         {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb", "CSBs/RenwuShengLi.csb"})
+         {"CSBs/tagetBirdLayer.csb", "CSBs/targetWaterLayer.csb", "CSBs/WinLayer.csb", "CSBs/RenwuShengLi.csb",
+          // The out-of-steps offer and the lost dialog after it.
+          "CSBs/Fuhuo.csb", "CSBs/defeltLayer.csb"})
         engine::LayoutReader::preloadPictures(layout);
+    // So do the guide pages this level may still open: its own, and the
+    // first-time ones (the chain bomb, the last steps) not shown yet.
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    std::vector<const Guides::Guide*> guides = {Guides::forLevel(levelNumber), Guides::firstTime(GUIDE_POWER_BOMB),
+                                                Guides::firstTime(GUIDE_MOVE)};
+    for (const Guides::Guide* guide : guides)
+        if (guide && store.getBoolForKey(guide->flag, true)) engine::LayoutReader::preloadPictures(guide->layout);
     // The dialog background and the task card's button are made in code.
-    std::vector<std::string> pictures = {"BG/commonBg.png", "CSBs/Renwu/Go.png"};
+    std::vector<std::string> pictures = {"BG/commonBg.png", "CSBs/Renwu/Go.png",
+                                         // The out-of-steps offer names the goal that was missed.
+                                         "Youdidntreleaseenoughbirds.png", "Youdidntgetenoughwater.png", "WaterIcon.png"};
     for (const char* skeleton : LevelContent::kSkeletonNames) pictures.push_back(std::string(skeleton) + ".png");
     engine::TextureCache& textures = engine::TextureCache::getInstance();
     for (const std::string& picture : pictures)

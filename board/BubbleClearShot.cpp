@@ -29,22 +29,38 @@ public:
     explicit RippleAction(std::vector<Wave> waves) : waves_(std::move(waves)) { initWithDuration(0.45f); }
     void update(float t) override {
         float s = t * 0.45f;
-        for (const Wave& w : waves_) {
-            // A cell whose ripple was stopped (a missile that fired, a bat
-            // that carries its bubble off) has moves of its own now.
-            if (!w.cell->isRunning() || !w.cell->rippling) continue;
-            engine::Vec2 p;
-            if (t >= 1.f) p = w.home;
-            else if (s <= 0.1f) p = w.home + w.push * (s / 0.1f);
-            else if (s <= 0.25f) p = w.home + w.push - w.push * (1.5f * (s - 0.1f) / 0.15f);
-            else p = w.home - w.push * 0.5f + w.push * (0.5f * (s - 0.25f) / 0.2f);
-            w.cell->setPosition(p);
-            if (t >= 1.f) w.cell->rippling = false;
+        // The piece of the move and its factor are the same for every cell:
+        // chosen once, a full board's ripple is one tight loop per frame.
+        if (t >= 1.f) {
+            for (const Wave& w : waves_) {
+                if (!w.cell->isRunning() || !w.cell->rippling) continue;
+                w.cell->setPosition(w.home);
+                w.cell->rippling = false;
+            }
+        } else if (s <= 0.1f) {
+            const float k = s / 0.1f;
+            moveEach([k](const Wave& w) { return w.home + w.push * k; });
+        } else if (s <= 0.25f) {
+            const float k = 1.5f * (s - 0.1f) / 0.15f;
+            moveEach([k](const Wave& w) { return w.home + w.push - w.push * k; });
+        } else {
+            const float k = 0.5f * (s - 0.25f) / 0.2f;
+            moveEach([k](const Wave& w) { return w.home - w.push * 0.5f + w.push * k; });
         }
     }
     engine::Action* clone() const override { return new RippleAction(waves_); }
 
 private:
+    template <class Place>
+    void moveEach(Place place) {
+        for (const Wave& w : waves_) {
+            // A cell whose ripple was stopped (a missile that fired, a bat
+            // that carries its bubble off) has moves of its own now.
+            if (!w.cell->isRunning() || !w.cell->rippling) continue;
+            w.cell->setPosition(place(w));
+        }
+    }
+
     std::vector<Wave> waves_;
 };
 }  // namespace
@@ -134,6 +150,7 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     float h = geometry().H;
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
+    waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];

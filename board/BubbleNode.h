@@ -7,6 +7,9 @@
 #include "board/GridGeometry.h"
 #include "engine/scene/Node.h"
 
+namespace engine {
+class Renderer;
+}
 class PopCell;
 
 /// Which kinds and special strings a level holds; each one decides a batch of
@@ -52,6 +55,21 @@ public:
     /// Largest row index that holds a cell; -1 when the grid is empty.
     int lowestOccupiedRow() const;
 
+    /// Visits only the cells that can show. The layer works out once per
+    /// visit which band of its space the view sees; a cell whose pictures
+    /// all lie above or below that band is left out (PopCell::visit asks
+    /// hidesCell), so a deep board costs what its rows on screen cost.
+    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) override;
+    /// The cell layer whose visit is under way, if any.
+    static const BubbleNode* inVisit() { return inVisit_; }
+    /// Whether nothing the cell, a child of this layer, draws can reach the
+    /// view of this layer's visit under way; layerWorld is the layer's world
+    /// transform that visit hands its children. False whenever that cannot
+    /// be told: outside the visit, with no view set, under a view that tilts
+    /// the layer, or for a cell holding anything but plain pictures
+    /// (effects, armatures and labels may reach anywhere).
+    bool hidesCell(const PopCell& cell, const engine::Renderer& renderer, const engine::Mat4& layerWorld) const;
+
     PopCell* grid[kRows][kCols] = {};
     std::vector<std::string> specialLists[kRows][kCols];
     int rowCount = 1;
@@ -59,4 +77,13 @@ public:
 
 private:
     void createEffects();
+    void measureView(const engine::Renderer& renderer, const engine::Mat4& layerWorld) const;
+
+    // While a visit runs and the view allows it (Known): a point (x, y) of
+    // the layer lands at clip y = clipYx_ * x + clipYy_ * y + clipY0_, and
+    // the view shows clip y from -clipW_ to clipW_.
+    enum class View { Unknown, Unmeasured, Known };
+    mutable View viewState_ = View::Unknown;
+    mutable float clipYx_ = 0, clipYy_ = 0, clipY0_ = 0, clipW_ = 1;
+    static const BubbleNode* inVisit_;
 };

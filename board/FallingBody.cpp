@@ -1,9 +1,8 @@
 #include "board/FallingBody.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
-
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
@@ -41,34 +40,34 @@ public:
     }
 
     Body* find(const engine::Node* node) {
-        auto it = index_.find(node);
-        return it == index_.end() ? nullptr : &bodies_[it->second];
+        size_t slot = slotOf(node);
+        return slots_.empty() || slots_[slot].node != node ? nullptr : &bodies_[slots_[slot].body];
     }
 
     void add(engine::Node* node, engine::Vec2 velocity) {
-        if (bodies_.capacity() == 0) {
-            // A full board's worth, so the hanging check of a large board
-            // does not grow the lists cell by cell.
-            bodies_.reserve(4096);
-            index_.reserve(4096);
-        }
-        auto [it, added] = index_.try_emplace(node, bodies_.size());
-        if (!added) {
-            bodies_[it->second] = Body{bodies_[it->second].node, velocity};
+        // A full board's worth at first, so the hanging check of a large
+        // board does not grow the lists cell by cell.
+        if (bodies_.capacity() == 0) bodies_.reserve(4096);
+        if ((bodies_.size() + 1) * 2 > slots_.size()) grow();
+        Slot& s = slots_[slotOf(node)];
+        if (s.node == node) {
+            bodies_[s.body] = Body{bodies_[s.body].node, velocity};
             return;
         }
+        s = Slot{node, static_cast<uint32_t>(bodies_.size())};
         bodies_.push_back(Body{node, velocity});
         keepStepping();
     }
 
     void remove(const engine::Node* node) {
-        auto it = index_.find(node);
-        if (it == index_.end()) return;
-        size_t i = it->second;
-        index_.erase(it);
+        if (slots_.empty()) return;
+        size_t slot = slotOf(node);
+        if (slots_[slot].node != node) return;
+        size_t i = slots_[slot].body;
+        erase(slot);
         if (i + 1 != bodies_.size()) {
             bodies_[i] = std::move(bodies_.back());
-            index_[bodies_[i].node.get()] = i;
+            slots_[slotOf(bodies_[i].node.get())].body = static_cast<uint32_t>(i);
         }
         bodies_.pop_back();
     }
@@ -103,9 +102,56 @@ private:
         }
     }
 
+    // Where each body is, by its node: an open-addressed table kept at most
+    // half full, so a board that lets thousands of cells fall in one frame
+    // allocates nothing per cell.
+    struct Slot {
+        const engine::Node* node = nullptr;
+        uint32_t body = 0;
+    };
+
+    size_t home(const engine::Node* node) const {
+        auto key = reinterpret_cast<uintptr_t>(node);
+        key ^= key >> 17;
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(key >> 20) & (slots_.size() - 1);
+    }
+
+    /// The node's slot, or the empty one where it would go.
+    size_t slotOf(const engine::Node* node) const {
+        if (slots_.empty()) return 0;
+        size_t mask = slots_.size() - 1;
+        size_t i = home(node);
+        while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+        return i;
+    }
+
+    /// Empties a slot and moves up the entries after it that would no
+    /// longer be found past the gap.
+    void erase(size_t gap) {
+        size_t mask = slots_.size() - 1;
+        slots_[gap] = Slot{};
+        for (size_t i = (gap + 1) & mask; slots_[i].node; i = (i + 1) & mask) {
+            size_t want = home(slots_[i].node);
+            // Stays when its home lies cyclically in (gap, i].
+            bool stays = gap < i ? (want > gap && want <= i) : (want > gap || want <= i);
+            if (stays) continue;
+            slots_[gap] = slots_[i];
+            slots_[i] = Slot{};
+            gap = i;
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(8192, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.node) slots_[slotOf(s.node)] = s;
+    }
+
     static constexpr const char* kKey = "fallingBodies";
     std::vector<Body> bodies_;
-    std::unordered_map<const engine::Node*, size_t> index_;
+    std::vector<Slot> slots_;
     uint64_t checkedFrame_ = 0;  // frame count + 1 of the last check, 0 for none
 };
 

@@ -14,7 +14,11 @@ TimedCalls* TimedCalls::create() {
     return calls;
 }
 
-void TimedCalls::add(float delay, std::function<void()> call) { calls_.push_back({delay, std::move(call)}); }
+void TimedCalls::add(float delay, std::function<void()> call) { calls_.push_back({delay, std::move(call), nullptr, nullptr}); }
+
+void TimedCalls::add(float delay, engine::Node* node, void (*call)(engine::Node*)) {
+    calls_.push_back({delay, nullptr, call, engine::RefPtr<engine::Node>(node)});
+}
 
 void TimedCalls::startWithTarget(engine::Node* target) {
     engine::Action::startWithTarget(target);
@@ -29,9 +33,15 @@ void TimedCalls::step(float dt) {
     elapsed_ += dt;
     // A call may start or stop actions; it never touches this list.
     while (next_ < calls_.size() && calls_[next_].delay <= elapsed_ + kTimeEpsilon) {
-        std::function<void()> fn = std::move(calls_[next_].fn);
+        Call& c = calls_[next_];
         ++next_;
-        fn();
+        if (c.onNode) {
+            engine::RefPtr<engine::Node> node = std::move(c.node);
+            c.onNode(node.get());
+        } else {
+            std::function<void()> fn = std::move(c.fn);
+            fn();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/BubbleClear.h"
+#include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
 #include "engine/actions/Actions.h"
@@ -66,6 +67,12 @@ PopCell* PopCell::createWithType(char kind, int row, int col, std::vector<std::s
 void PopCell::reserveRoomForEffects() {
     // An idle or a burst effect joins the cell's pictures now and then.
     reserveChildren(getChildrenCount() + 2);
+}
+
+void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) {
+    const BubbleNode* layer = BubbleNode::inVisit();
+    if (layer && getParent() == layer && layer->hidesCell(*this, renderer, parentTransform)) return;
+    engine::Node::visit(renderer, parentTransform, cameraFlag);
 }
 
 engine::Vec2 PopCell::centre() const {

@@ -26,6 +26,9 @@ public:
     virtual bool initWithType(char kind, int row, int col);
     virtual bool initWithType(char kind, int row, int col, std::vector<std::string>& specials);
     ~PopCell() override = default;
+    /// A cell of the board's layer that cannot show in the view is left
+    /// out of the visit (BubbleNode::hidesCell); every other is drawn.
+    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) override;
 
     void setHanging(bool hanging) { this->hanging = hanging; }
     void showObstacle() {}

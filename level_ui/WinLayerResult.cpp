@@ -44,11 +44,15 @@ void WinLayer::reset() {
 }
 
 void WinLayer::slideInTaskStrip() {
-    WinTaskLayer* strip = WinTaskLayer::create();
+    // The strip waits off the screen for seconds: its cards are built over
+    // the frames of the celebration, and any still missing when it moves in
+    // are built then.
+    WinTaskLayer* strip = WinTaskLayer::createFilledOverFrames();
     if (!strip) return;
     const float width = engine::Director::getInstance().getVisibleSize().width;
     strip->setPosition(-width, 0);
     addChild(strip, kTaskStripZ);
     strip->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kTaskStripDelay), engine::MoveTo::create(0.5f, {0, 0})}));
+        {engine::DelayTime::create(kTaskStripDelay), engine::CallFunc::create([strip] { strip->finishFilling(); }),
+         engine::MoveTo::create(0.5f, {0, 0})}));
 }

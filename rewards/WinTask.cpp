@@ -35,6 +35,10 @@ WinTask* WinTask::createWithAchievementType(AchievementType type) {
                               [type](WinTask& card) { return card.initWithEntry(TaskEntry::forAchievement(type)); });
 }
 
+WinTask* WinTask::createWithEntry(const TaskEntry& entry) {
+    return engine::createWith(new WinTask(), [&entry](WinTask& card) { return card.initWithEntry(entry); });
+}
+
 bool WinTask::initWithEntry(const TaskEntry& entry) {
     if (!Node::init()) return false;
     entry_ = entry;

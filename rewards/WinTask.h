@@ -10,6 +10,8 @@ public:
     ENGINE_NODE_TYPE(WinTask)
     static WinTask* createWithTaskType(TaskType type);
     static WinTask* createWithAchievementType(AchievementType type);
+    /// A card for an entry already read from the store.
+    static WinTask* createWithEntry(const TaskEntry& entry);
     bool initWithEntry(const TaskEntry& entry);
 
     /// The card's claim button.

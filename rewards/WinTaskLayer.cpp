@@ -12,6 +12,20 @@ WinTaskLayer* WinTaskLayer::create() {
     return engine::createWith(new WinTaskLayer(), [](WinTaskLayer& layer) { return layer.init(); });
 }
 
+WinTaskLayer* WinTaskLayer::createFilledOverFrames() {
+    return engine::createWith(new WinTaskLayer(), [](WinTaskLayer& layer) {
+        if (!layer.initScroll()) return false;
+        layer.startFill();
+        layer.schedule(
+            [&layer](float) {
+                layer.buildNextCard();
+                if (layer.isFilled()) layer.unschedule("fillCards");
+            },
+            0, "fillCards");
+        return true;
+    });
+}
+
 WinTaskLayer* WinTaskLayer::current() { return g_current; }
 
 WinTaskLayer::~WinTaskLayer() {
@@ -19,6 +33,12 @@ WinTaskLayer::~WinTaskLayer() {
 }
 
 bool WinTaskLayer::init() {
+    if (!initScroll()) return false;
+    reloadData();
+    return true;
+}
+
+bool WinTaskLayer::initScroll() {
     if (!Layer::init()) return false;
     g_current = this;
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
@@ -30,7 +50,6 @@ bool WinTaskLayer::init() {
     scroll_->setPosition(engine::Vec2(0, visible.height * 0.078125f));
     scroll_->setInnerContainerSize(engine::Size(visible.width / 3 * kCards, visible.height * 0.3125f));
     addChild(scroll_, kScrollZ);
-    reloadData();
     return true;
 }
 
@@ -41,30 +60,44 @@ void WinTaskLayer::onExit() {
 
 void WinTaskLayer::reloadData() {
     if (!scroll_) return;
+    // A claim during a fill refills the whole strip now.
+    unschedule("fillCards");
+    startFill();
+    finishFilling();
+}
+
+void WinTaskLayer::startFill() {
+    if (!scroll_) return;
     // Tasks and achievements are ordered together.
     std::vector<TaskEntry> entries;
     for (TaskType type : AchievementSystem::displayedTasks()) entries.push_back(TaskEntry::forTask(type));
     for (AchievementType type : AchievementSystem::achievements()) entries.push_back(TaskEntry::forAchievement(type));
-    entries = TaskEntry::ordered(entries);
+    pending_ = TaskEntry::ordered(entries);
+    next_ = 0;
 
     const engine::Vec2 kept = scroll_->getInnerContainerPosition();
     const bool first = scroll_->getInnerContainer()->getChildren().empty();
     scroll_->removeAllChildren();
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    const float cardWidth = visible.width / 3;
-    const float middle = scroll_->getContentSize().height / 2;
-    for (size_t k = 0; k < entries.size(); ++k) {
-        WinTask* card = entries[k].isAchievement ? WinTask::createWithAchievementType(entries[k].achievement)
-                                                 : WinTask::createWithTaskType(entries[k].task);
-        if (!card) continue;
-        card->setPosition(cardWidth * (static_cast<float>(k) + 0.5f), middle);
-        scroll_->addChild(card);
-    }
     if (first) {
         scroll_->jumpToLeft();
     } else {
         scroll_->setInnerContainerPosition(kept);
     }
+}
+
+void WinTaskLayer::buildNextCard() {
+    if (!scroll_ || isFilled()) return;
+    const size_t k = next_++;
+    const TaskEntry& entry = pending_[k];
+    WinTask* card = WinTask::createWithEntry(entry);
+    if (!card) return;
+    const float cardWidth = engine::Director::getInstance().getVisibleSize().width / 3;
+    card->setPosition(cardWidth * (static_cast<float>(k) + 0.5f), scroll_->getContentSize().height / 2);
+    scroll_->addChild(card);
+}
+
+void WinTaskLayer::finishFilling() {
+    while (!isFilled()) buildNextCard();
 }
 
 void WinTaskLayer::requestReload() {

@@ -7,6 +7,8 @@
 #include "cells/CellArt.h"
 #include "progress/LevelScene.h"
 #include "progress/LifeSystem.h"
+#include "engine/ui/ScrollView.h"
+#include "rewards/WinTask.h"
 #include "rewards/WinTaskLayer.h"
 #include "tests/level_ui/LevelDialogFixture.h"
 
@@ -109,6 +111,41 @@ TEST_F(WinLayerTest, TwoWinsInARowAlternateTheNativeAdvertAndTheTaskStrip) {
     seconds(3.2f);
     EXPECT_EQ(takeSdkCalls(), (Calls{"UMFinishLevel(11)", "loadInters(2)"}));
     EXPECT_EQ(CommonTool::getInstance()->getWinAdToggle(), 0);
+}
+
+// The strip waits off the screen while its cards are built, a few a frame;
+// when it slides in it holds every card, in order, as the store stood at
+// the win, whatever changed after.
+TEST_F(WinLayerTest, TheTaskStripIsCompleteWhenItSlidesIn) {
+    store().setIntegerForKey("CURR_LEVEL", 6);
+    CommonTool::getInstance()->setWinAdToggle(1);
+    WinLayer* dialog = win(7, 3);
+    dialog->reset();
+    auto* strip = childOf<WinTaskLayer>(dialog);
+    ASSERT_NE(strip, nullptr);
+    auto shown = [](WinTaskLayer* layer) {
+        std::vector<std::string> cards;
+        for (engine::Node* node : layer->getScrollView()->getInnerContainer()->getChildren())
+            if (auto* card = dynamic_cast<WinTask*>(node))
+                cards.push_back(card->getEntry().nodeName() + " " + std::to_string(card->getEntry().progress));
+        return cards;
+    };
+    // What a strip built at once shows for the same store.
+    WinTaskLayer* whole = WinTaskLayer::create();
+    const std::vector<std::string> expected = shown(whole);
+    whole->cleanup();
+    ASSERT_EQ(expected.size(), 15u);
+    EXPECT_LT(shown(strip).size(), expected.size()) << "not all built in the frame of the win";
+
+    AchievementSystem::getInstance()->addTask(TaskType::DROP_BUBBLES, 50);
+    dialog->setVisible(true);
+    dialog->showAction();
+    seconds(3.0f);
+    EXPECT_EQ(shown(strip), expected);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), -800.f) << "still waiting to slide in";
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 0.f);
+    EXPECT_EQ(shown(strip), expected);
 }
 
 TEST_F(WinLayerTest, StarsNotEarnedStayHidden) {

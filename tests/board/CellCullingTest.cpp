@@ -1,0 +1,144 @@
+// The cell layer leaves out of the visit the cells that cannot show; what is
+// drawn must stay exactly what a plain parent draws, wherever the cells, the
+// layer or the cells' pictures move.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/LevelContent.h"
+#include "board/BubbleNode.h"
+#include "board/FallingBody.h"
+#include "board/GridGeometry.h"
+#include "cells/CellArt.h"
+#include "cells/PopCell.h"
+#include "tests/board/BoardFixture.h"
+
+namespace {
+
+/// The same cells twice: under a cell layer and under a plain node. Only
+/// one of the two is shown at a time, and the quads of each are counted.
+class CellCullingTest : public boardtest::BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        // The built sheets: the cells' pictures have their real sizes.
+        LevelContent::loadLevelContentNow();
+        layer_ = engine::createWith(new BubbleNode(), [](BubbleNode& n) { return n.init(); });
+        plain_ = engine::Node::create();
+        scene()->addChild(layer_);
+        scene()->addChild(plain_);
+    }
+
+    /// A plain cell at its slot in both parents; returns both copies.
+    std::pair<PopCell*, PopCell*> addCell(int row, int col) {
+        GridGeometry g = GridGeometry::current();
+        PopCell* a = PopCell::createWithType('1', row, col);
+        PopCell* b = PopCell::createWithType('1', row, col);
+        a->setPosition(g.slotCentre(row, col));
+        b->setPosition(g.slotCentre(row, col));
+        layer_->addChild(a, 1);
+        plain_->addChild(b, 1);
+        return {a, b};
+    }
+
+    size_t quadsOf(engine::Node* shown) {
+        layer_->setVisible(shown == layer_);
+        plain_->setVisible(shown == plain_);
+        frames(1);
+        return renderer_.getTrianglesLastFrame() / 2;
+    }
+
+    /// Both parents at this offset draw the same quads; returns the count.
+    size_t sameAt(float y) {
+        layer_->setPosition({0, y});
+        plain_->setPosition({0, y});
+        size_t culled = quadsOf(layer_);
+        size_t full = quadsOf(plain_);
+        EXPECT_EQ(culled, full) << "layer at y " << y;
+        return culled;
+    }
+
+    BubbleNode* layer_ = nullptr;
+    engine::Node* plain_ = nullptr;
+};
+
+TEST_F(CellCullingTest, ScrollingADeepBoardDrawsWhatAPlainParentDraws) {
+    for (int r = 0; r < GridGeometry::kRows; ++r)
+        for (int c = 0; c < GridGeometry::kCols - (r % 2); ++c) addCell(r, c);
+    GridGeometry g = GridGeometry::current();
+    // From the top rows down to the last, and back up a little: rows come
+    // back when they scroll into view.
+    float bottom = -g.rowY(GridGeometry::kRows - 1);
+    size_t atTop = sameAt(0);
+    EXPECT_GT(atTop, 0u);
+    for (float y = 0; y <= bottom + 1000; y += 997) sameAt(y);
+    EXPECT_GT(sameAt(bottom + 600), 0u);
+    EXPECT_EQ(sameAt(0), atTop);
+}
+
+TEST_F(CellCullingTest, ACellFallingFromAHiddenRowShowsOnItsWayDown) {
+    GridGeometry g = GridGeometry::current();
+    // Row 80 sits 400 points above the view.
+    auto [culled, plain] = addCell(80, 5);
+    layer_->setPosition({0, -g.rowY(80) + g.H + 400});
+    plain_->setPosition(layer_->getPosition());
+    EXPECT_EQ(quadsOf(layer_), 0u);
+    FallingBodyDef body;
+    body.velocity = {0, -300};
+    FallingBody::add(culled, body);
+    FallingBody::add(plain, body);
+    bool seen = false;
+    for (int i = 0; i < 240; ++i) {
+        size_t a = quadsOf(layer_);
+        size_t b = quadsOf(plain_);
+        ASSERT_EQ(a, b) << "frame " << i;
+        seen = seen || a > 0;
+    }
+    EXPECT_TRUE(seen) << "the cell never came into view";
+}
+
+TEST_F(CellCullingTest, APictureThatLeavesAHiddenCellForTheViewIsDrawn) {
+    GridGeometry g = GridGeometry::current();
+    auto [culled, plain] = addCell(0, 5);
+    float up = g.H + 2000;  // the cell well above the view
+    // A picture of the cell's own reaching down into the view, as an
+    // escaping bat does, and one that is an effect (a label).
+    struct Case {
+        const char* what;
+        std::function<engine::Node*()> make;
+    };
+    const Case cases[] = {
+        {"sprite", [] { return CellArt::frameSprite("PopColor2.png"); }},
+        {"label", [] { return CellArt::bitmapLabel("10", "fonts/zi.fnt"); }},
+    };
+    for (const Case& c : cases) {
+        sameAt(-g.rowY(0) + up);
+        EXPECT_EQ(quadsOf(layer_), 0u) << c.what;
+        engine::Node* a = c.make();
+        engine::Node* b = c.make();
+        a->setPosition({40, -up + g.H / 2});
+        b->setPosition(a->getPosition());
+        culled->addChild(a, 5);
+        plain->addChild(b, 5);
+        EXPECT_GT(sameAt(-g.rowY(0) + up), 0u) << c.what;
+        a->removeFromParent();
+        b->removeFromParent();
+    }
+}
+
+TEST_F(CellCullingTest, WithoutAViewNothingIsLeftOut) {
+    auto [culled, plain] = addCell(0, 5);
+    (void)plain;
+    layer_->setPosition({0, 50000});
+    // A visit by hand, with no view set: every cell is visited.
+    engine::NullRenderer renderer;
+    renderer.beginFrame({0, 0, 0, 1});
+    layer_->visit(renderer, engine::Mat4{}, engine::kCameraFlagDefault);
+    renderer.endFrame();
+    EXPECT_GT(renderer.getTrianglesLastFrame(), 0u);
+    EXPECT_EQ(BubbleNode::inVisit(), nullptr);
+    EXPECT_FALSE(layer_->hidesCell(*culled, renderer_, engine::Mat4{}));
+}
+
+}  // namespace
