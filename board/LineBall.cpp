@@ -34,17 +34,22 @@ bool LineBall::initWithType(char k) {
         dots->setAnchorPoint({0.5f, 0});
         dots->setPosition({0, 0});
         leg->addChild(dots, 0, 100);
+        // Every dot walks one gap in half a second and jumps back, all in
+        // step: one mover carries them, so a line costs one action, not one
+        // a dot (it runs while the line is hidden too).
+        engine::Node* mover = engine::Node::create();
+        dots->addChild(mover);
         for (int i = 0; i < n; ++i) {
             engine::Node* dot = CellArt::frameSprite(frame);
             dot->setAnchorPoint({0.5f, 0});
             dot->setScale(0.5f);
-            engine::Vec2 from{0, i * length / n};
-            engine::Vec2 to{0, (i + 1) * length / n};
-            dot->setPosition(from);
-            dot->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::MoveTo::create(0.5f, to), engine::CallFunc::create([dot, from] { dot->setPosition(from); })})));
-            dots->addChild(dot);
+            dot->setPosition({0, i * length / n});
+            mover->addChild(dot);
         }
+        if (n > 0)
+            mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::MoveTo::create(0.5f, {0, length / n}),
+                 engine::CallFunc::create([mover] { mover->setPosition({0, 0}); })})));
         addChild(leg);
         legs_[index] = leg;
     }
