@@ -9,8 +9,9 @@
 # plays them (20 seeds by default, so that a level's rate is known to about
 # eleven points), and reads each level's budget off the steps the wins took:
 # the budget at which the player model meets tools/levelgen/curve.txt and the
-# strong bot still wins nine seeds in ten with a step to spare, and whose
-# strong median win uses half of it. Layouts that break the rules get
+# strong bot still wins nine seeds in ten with two steps to spare, and whose
+# strong median win uses half of it with a step to spare (both also on each
+# half of the seeds played). Layouts that break the rules get
 # another draw (reroll) and are measured again in the next round. The last
 # step plays the levels with those budgets and takes the star thresholds from
 # the player model's wins. A layout drawn in the last round that the strong

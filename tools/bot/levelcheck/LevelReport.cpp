@@ -120,7 +120,15 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
             }
             (who == 0 ? row.strong : row.model) = s.front();
             row.goalType = s.front().goalType;
+            std::vector<uint32_t> seeds;
+            for (const bot::BotResult& r : split[static_cast<size_t>(who)]) seeds.push_back(r.seed);
+            std::sort(seeds.begin(), seeds.end());
+            const uint32_t upperFrom = seeds.empty() ? 0 : seeds[seeds.size() / 2];
             for (const bot::BotResult& r : split[static_cast<size_t>(who)]) {
+                const size_t half = r.seed >= upperFrom ? 1 : 0;
+                if (who == 0) ++row.strongRunsByHalf[half];
+                if (who == 0 && r.won)
+                    row.strongWinsByHalf[half].emplace_back(std::max(r.stepsNeeded, r.stepsUsed), r.stepsUsed);
                 if (!r.won) continue;
                 (who == 0 ? row.strongWinSteps : row.modelWinSteps).push_back(std::max(r.stepsNeeded, r.stepsUsed));
                 (who == 0 ? row.strongWinShots : row.modelWinShots).push_back(r.turns);
@@ -132,6 +140,7 @@ Report buildReport(const std::vector<bot::BotResult>& results, const TargetCurve
                         &row.modelWinScores})
             std::sort(v->begin(), v->end());
         std::sort(row.strongWins.begin(), row.strongWins.end());
+        for (auto& half : row.strongWinsByHalf) std::sort(half.begin(), half.end());
         report.rows.push_back(row);
     }
     return report;
@@ -141,18 +150,19 @@ std::string missReason(const LevelRow& r) {
     if (r.model.runs == 0 || std::abs(r.miss()) <= kMissPoints) return {};
     // What the tuning loop knew when it set the budget comes first.
     // More steps would help the model, but the strong bot's median win must
-    // use half the budget: the budget sits at (or a step from) that cap.
+    // use half the budget with a step to spare: the budget sits at (or a
+    // step from) that cap.
     bool atCap = r.level >= kHalfBudgetFrom && r.strong.wins > 0 &&
-                 r.strong.stepsBudget + 1 >= static_cast<int>(2 * r.strong.medianStepsUsed);
+                 r.strong.stepsBudget + 2 >= static_cast<int>(2 * r.strong.medianStepsUsed);
     if (r.miss() < 0 && (atCap || r.note.find("capped") != std::string::npos))
-        return "budget capped at twice the strong bot's median win, so that the strong bot uses half its budget";
+        return "budget capped a step under twice the strong bot's median win, so that the strong bot uses half its budget";
     if (r.note.find("back to the layout before") != std::string::npos)
         return "kept an earlier layout: the last one drawn was not solvable";
     if (r.miss() > 0) {
         // Too easy for the model: the budget cannot come down without the
         // strong bot losing more than one seed in ten.
         if (!r.strongWinSteps.empty() && r.strong.stepsBudget > 0 &&
-            r.strongWinSteps.back() >= r.strong.stepsBudget - 1)
+            r.strongWinSteps.back() >= r.strong.stepsBudget - 2)
             return "budget held where the strong bot still wins 9 seeds in 10";
         if (r.target.kind == CurveKind::Intro) return "introduction level: its new kind makes the board easy";
         return "the model's wins bunch at one step count: one step less drops it below the target, or its "

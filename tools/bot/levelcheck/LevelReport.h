@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +24,10 @@ struct LevelRow {
     std::vector<int> strongWinSteps, modelWinSteps;  // the budget each win needed, sorted
     std::vector<int> strongWinShots, modelWinShots;  // shots each win took, sorted
     std::vector<std::pair<int, int>> strongWins;     // (budget needed, steps used) of each win, sorted
+    // The strong bot's runs split into the lower and the upper half of the
+    // seeds played: its wins as in strongWins, and the runs in each half.
+    std::array<std::vector<std::pair<int, int>>, 2> strongWinsByHalf;
+    std::array<int, 2> strongRunsByHalf{};
     std::vector<int> modelWinScores;                 // sorted
     std::string note;  // what the tuning loop wrote beside the level's adjustments
     /// The strong bot wins at least nine seeds in ten.

@@ -16,29 +16,48 @@ constexpr int kLessonBudget = 10;
 constexpr double kMissPoints = 10;
 // Steps added when the strong bot falls below nine wins in ten at the real budget.
 constexpr int kStrongMargin = 2;
-// A step above the strong bot's ninth win in ten on the seeds played, so
-// that the nine in ten still holds on seeds the loop never saw.
-constexpr int kOpenMargin = 1;
+// Two steps above the strong bot's ninth win in ten on the seeds played, so
+// that the nine in ten still holds on seeds the loop never saw: with one,
+// a few levels fell to eight in ten on other seeds.
+constexpr int kOpenMargin = 2;
+// The budget stays a step under twice the strong bot's median win on the
+// seeds played, so that the median still uses half of it on other seeds,
+// where it comes out a step or so lower.
+constexpr int kHalfMargin = 1;
 // Layouts still won in under five shots after this many draws get deeper.
 constexpr int kRerollsBeforeDeeper = 3;
 constexpr int kDeeperRows = 3;
 
-/// The least budget at which the strong bot wins at least nine seeds in
-/// ten; 0 when it does not, however many steps it gets.
+/// The least budget at which the strong bot wins at least nine in ten of
+/// `runs` runs with these wins; 0 when it does not, however many steps it gets.
+int strongBudget(const std::vector<std::pair<int, int>>& wins, int runs) {
+    int needed = (runs * 9 + 9) / 10;
+    if (needed == 0 || static_cast<int>(wins.size()) < needed) return 0;
+    return wins[static_cast<size_t>(needed - 1)].first;
+}
+
+/// The least budget at which the strong bot wins nine seeds in ten over all
+/// the seeds played and over each half of them, so that the nine in ten
+/// holds on a report that plays only half the seeds; 0 when there is none.
 int strongBudget(const LevelRow& r) {
-    int needed = (r.strong.runs * 9 + 9) / 10;
-    if (needed == 0 || static_cast<int>(r.strongWinSteps.size()) < needed) return 0;
-    return r.strongWinSteps[static_cast<size_t>(needed - 1)];
+    int budget = strongBudget(r.strongWins, r.strong.runs);
+    for (size_t h = 0; h < 2 && budget > 0; ++h) {
+        if (r.strongRunsByHalf[h] == 0) continue;
+        const int half = strongBudget(r.strongWinsByHalf[h], r.strongRunsByHalf[h]);
+        budget = half > 0 ? std::max(budget, half) : 0;
+    }
+    return budget;
 }
 
 int winsWithin(const std::vector<int>& steps, int budget) {
     return static_cast<int>(std::upper_bound(steps.begin(), steps.end(), budget) - steps.begin());
 }
 
-/// Whether the strong bot's median win uses half of `budget`, counting only
-/// the wins that fit in it: with the real budget the slower ones are losses.
-/// `wins` holds (budget needed, steps used) pairs, sorted.
-bool halfBudgetHolds(const std::vector<std::pair<int, int>>& wins, int budget) {
+/// Whether the strong bot's median win uses half of `budget` with
+/// kHalfMargin to spare, counting only the wins that fit in it: with the
+/// real budget the slower ones are losses. `wins` holds (budget needed,
+/// steps used) pairs, sorted.
+bool halfBudgetHolds(const std::vector<std::pair<int, int>>& wins, int budget, int margin = kHalfMargin) {
     std::vector<int> used;
     for (const auto& [needed, stepsUsed] : wins)
         if (needed <= budget) used.push_back(stepsUsed);
@@ -46,14 +65,23 @@ bool halfBudgetHolds(const std::vector<std::pair<int, int>>& wins, int budget) {
     std::sort(used.begin(), used.end());
     const size_t n = used.size();
     const double median = n % 2 ? used[n / 2] : (used[n / 2 - 1] + used[n / 2]) / 2.0;
-    return 2 * median >= budget;
+    return 2 * median - margin >= budget;
+}
+
+/// The same over all the seeds played (with the margin) and over each half
+/// of them (without): a report on half the seeds then keeps the rule too.
+bool halfBudgetHolds(const LevelRow& r, int budget) {
+    if (!halfBudgetHolds(r.strongWins, budget)) return false;
+    for (size_t h = 0; h < 2; ++h)
+        if (!r.strongWinsByHalf[h].empty() && !halfBudgetHolds(r.strongWinsByHalf[h], budget, 0)) return false;
+    return true;
 }
 
 /// The largest budget from `budget` down to `floor` at which the strong
-/// bot's median win uses half of it; 0 when there is none.
-int halfBudgetCap(const std::vector<std::pair<int, int>>& wins, int budget, int floor) {
+/// bot's median win uses half of it with the margin; 0 when there is none.
+int halfBudgetCap(const LevelRow& r, int budget, int floor) {
     for (int b = budget; b >= std::max(floor, 1); --b)
-        if (halfBudgetHolds(wins, b)) return b;
+        if (halfBudgetHolds(r, b)) return b;
     return 0;
 }
 
@@ -131,12 +159,12 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
             // Unsolved: the budget the strong bot's slowest win took, at least,
             // so that the level stays playable while its layout is drawn again.
             if (strongNeeds == 0 && !r.strongWinSteps.empty()) budget = std::max(budget, r.strongWinSteps.back());
-            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r.strongWins, budget)) {
-                const int cap = halfBudgetCap(r.strongWins, budget, strongFloor);
+            if (r.level >= kHalfBudgetFrom && strongNeeds > 0 && !halfBudgetHolds(r, budget)) {
+                const int cap = halfBudgetCap(r, budget, strongFloor);
                 if (cap > 0) {
                     budget = cap;
                     ++capped;
-                    notes.push_back("budget capped at twice the strong bot's median win");
+                    notes.push_back("budget capped a step under twice the strong bot's median win");
                 } else {
                     // Its wins spread too far: nine in ten need more than
                     // twice the median, so no budget meets both rules.
@@ -157,14 +185,16 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
                 // Fewer steps: the wins seen tell exactly what a smaller budget keeps.
                 int lower = std::max(budgetForRate(r.modelWinSteps, r.model.runs, target),
                                      strongNeeds > 0 ? strongNeeds + kOpenMargin : 0);
-                if (lower < budget && (r.level < kHalfBudgetFrom || halfBudgetHolds(r.strongWins, lower))) {
+                if (lower < budget && (r.level < kHalfBudgetFrom || halfBudgetHolds(r, lower))) {
                     notes.push_back("budget down from " + std::to_string(budget));
                     budget = lower;
                     ++moved;
                 }
             } else if (miss < -kMissPoints) {
                 int raise = std::max(1, static_cast<int>(std::lround(-miss / kMissPoints / 2)));
-                int limit = r.level >= kHalfBudgetFrom && strongMedian > 0 ? static_cast<int>(2 * strongMedian) : 1 << 30;
+                int limit = r.level >= kHalfBudgetFrom && strongMedian > 0
+                                ? static_cast<int>(2 * strongMedian) - kHalfMargin
+                                : 1 << 30;
                 if (budget + 1 <= limit) {
                     notes.push_back("budget up from " + std::to_string(budget));
                     budget = std::min(budget + raise, limit);
@@ -175,13 +205,13 @@ std::string proposeAdjustments(const Report& report, const Adjustments& current,
         }
         // With the real budget the runs show exactly which wins a smaller
         // budget keeps: bring the budget down to where the strong bot's
-        // median win uses half of it, as long as it still wins nine in ten
-        // with a step to spare.
+        // median win uses half of it with a step to spare, as long as it
+        // still wins nine in ten with two steps to spare.
         if (!openBudget && r.solvable() && r.level >= kHalfBudgetFrom && strongNeeds > 0 &&
-            !halfBudgetHolds(r.strongWins, budget)) {
-            const int cap = halfBudgetCap(r.strongWins, budget, strongNeeds + kOpenMargin);
+            !halfBudgetHolds(r, budget)) {
+            const int cap = halfBudgetCap(r, budget, strongNeeds + kOpenMargin);
             if (cap > 0) {
-                notes.push_back("budget capped at twice the strong bot's median win, down from " + std::to_string(budget));
+                notes.push_back("budget capped a step under twice the strong bot's median win, down from " + std::to_string(budget));
                 budget = cap;
                 ++capped;
             } else {
