@@ -50,7 +50,9 @@ int runHeadless(const runner::Options& options) {
     std::unique_ptr<engine::Renderer> renderer;
     if (options.render == "gl") {
         std::string error;
-        renderer = engine::createOffscreenGLRenderer(options.width, options.height, error);
+        // One context for the driver's life: pictures need not stay in
+        // memory once GL has them.
+        renderer = engine::createOffscreenGLRenderer(options.width, options.height, error, false);
         if (!renderer) return fail(kExitFailure, "--render gl: " + error);
     } else {
         renderer = std::make_unique<engine::NullRenderer>();

@@ -17,8 +17,8 @@ namespace {
 /// video driver gives an EGL surface on Mesa without any display server.
 class OffscreenGLRenderer : public GLRenderer {
 public:
-    OffscreenGLRenderer(int width, int height, SDL_Window* window, SDL_GLContext context)
-        : GLRenderer(width, height, true), window_(window), context_(context) {}
+    OffscreenGLRenderer(int width, int height, SDL_Window* window, SDL_GLContext context, bool keepPixels)
+        : GLRenderer(width, height, keepPixels), window_(window), context_(context) {}
     ~OffscreenGLRenderer() override {
         SDL_GL_MakeCurrent(window_, context_);
         destroyGL();
@@ -35,11 +35,11 @@ private:
     void destroyGL() { releaseGLObjects(); }
 };
 
-std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error);
+std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error, bool keepPixels);
 
 }  // namespace
 
-std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::string& error) {
+std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::string& error, bool keepPixels) {
     if (width <= 0 || height <= 0) {
         error = "bad frame size";
         return nullptr;
@@ -57,14 +57,14 @@ std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::
             if (!chosenHere) return nullptr;
         }
     }
-    std::unique_ptr<Renderer> renderer = SDL_WasInit(SDL_INIT_VIDEO) ? makeOffscreen(width, height, error) : nullptr;
+    std::unique_ptr<Renderer> renderer = SDL_WasInit(SDL_INIT_VIDEO) ? makeOffscreen(width, height, error, keepPixels) : nullptr;
     if (!renderer && chosenHere && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
         // This SDL has no usable off-screen GL: a hidden window on the
         // display (Xvfb works) does as well.
         std::string first = error;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unsetenv("SDL_VIDEODRIVER");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) renderer = makeOffscreen(width, height, error);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) renderer = makeOffscreen(width, height, error, keepPixels);
         if (!renderer) error = first + "; on the display: " + error;
     }
     return renderer;
@@ -72,7 +72,7 @@ std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::
 
 namespace {
 
-std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error) {
+std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& error, bool keepPixels) {
     gl::requestGles2Context();
     SDL_Window* window = SDL_CreateWindow("My Game", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -95,7 +95,7 @@ std::unique_ptr<Renderer> makeOffscreen(int width, int height, std::string& erro
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    auto renderer = std::make_unique<OffscreenGLRenderer>(width, height, window, context);
+    auto renderer = std::make_unique<OffscreenGLRenderer>(width, height, window, context, keepPixels);
     if (!renderer->init(error)) return nullptr;
     return renderer;
 }

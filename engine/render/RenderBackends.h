@@ -12,7 +12,11 @@ namespace engine {
 /// off-screen video driver or EGL with Mesa), for the headless driver and
 /// screenshot tests. nullptr with a reason in error when no GL context can
 /// be made. The context stays current on the calling thread.
-std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::string& error);
+/// keepPixels keeps every texture's pixels after upload, so that a later
+/// context can take them again (tests and benchmarks make several); a
+/// program that draws with one context for its life drops them, as the
+/// desktop window does, and holds each picture once.
+std::unique_ptr<Renderer> createOffscreenGLRenderer(int width, int height, std::string& error, bool keepPixels = true);
 
 /// The GL backend on the GL context current on this thread (the desktop
 /// window's); the caller keeps the context alive longer than the renderer.
