@@ -314,7 +314,10 @@ void BM_GoalDrawCallsGL(benchmark::State& state) {
 BENCHMARK(BM_GoalDrawCallsGL)->Arg(1)->Arg(101)->Arg(221)->Arg(280)->Unit(benchmark::kSecond)->Iterations(1);
 
 /// Resident memory over 60 s of frames of level 1 drawn by the GL backend
-/// (goal: under 250 MB, flat after the start).
+/// in this process, flat after the start. The whole process counts, with
+/// whatever the benchmarks before it loaded, and its GL keeps every
+/// picture's pixels for later contexts: the 250 MB goal is the driver's
+/// own, measured by BM_GoalDriverResidentMemoryGL.
 void BM_GoalResidentMemoryGL(benchmark::State& state) {
     engine::setLogCapture(false);
     long at10 = 0, at30 = 0, at60 = 0;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,55 +53,93 @@ struct Start {
     bool ok = false;
 };
 
-// One start of the program, as a script starts it: it asks for a frame at
-// once and quits after the answer.
+// The program started as a script starts it, talked to a line at a time.
+class DriverChild {
+public:
+    bool start(const std::vector<std::string>& args) {
+        int in[2], out[2];
+        if (pipe(in) != 0) return false;
+        if (pipe(out) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return false;
+        }
+        std::vector<char*> argv{const_cast<char*>(program())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+            close(in[1]);
+            close(out[0]);
+            execv(program(), argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        if (pid_ < 0) {
+            close(in_);
+            close(out_);
+            in_ = out_ = -1;
+            return false;
+        }
+        return true;
+    }
+    /// Sends one request and reads its answer line; true when it says ok.
+    bool ask(const std::string& request) {
+        std::string line = request + "\n";
+        if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+        std::string answer;
+        char c;
+        while (read(out_, &c, 1) == 1 && c != '\n') answer += c;
+        return answer.find("\"ok\":true") != std::string::npos;
+    }
+    /// Resident memory of the program now, in MiB (0 when unknown).
+    double residentMB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+        return 0;
+    }
+    /// Asks it to quit and waits; true when it ended well.
+    bool finish(rusage& usage) {
+        const std::string quit = "{\"op\":\"quit\"}\n";
+        bool wrote = write(in_, quit.data(), quit.size()) == static_cast<ssize_t>(quit.size());
+        close(in_);
+        char c;
+        while (read(out_, &c, 1) == 1) {
+        }
+        close(out_);
+        int status = 0;
+        pid_t waited = wait4(pid_, &status, 0, &usage);
+        return wrote && waited == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+};
+
+// One start of the program: it asks for a frame at once and quits after
+// the answer.
 Start startOnce(const std::string& store) {
     Start s;
-    int in[2], out[2];
-    if (pipe(in) != 0) return s;
-    if (pipe(out) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return s;
-    }
     Clock::time_point t0 = Clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDERR_FILENO);
-        close(in[1]);
-        close(out[0]);
-        execl(program(), program(), "--headless", "--level", "1", "--store", store.c_str(), nullptr);
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (child < 0) {
-        close(in[1]);
-        close(out[0]);
-        return s;
-    }
-    const std::string advance = "{\"op\":\"advance\",\"seconds\":0.02}\n";
-    const std::string quit = "{\"op\":\"quit\"}\n";
-    bool wrote = write(in[1], advance.data(), advance.size()) == static_cast<ssize_t>(advance.size());
-    std::string answer;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') answer += c;
+    DriverChild driver;
+    if (!driver.start({"--headless", "--level", "1", "--store", store})) return s;
+    bool answered = driver.ask("{\"op\":\"advance\",\"seconds\":0.02}");
     s.firstFrameMs = ms(Clock::now() - t0);
-    wrote = wrote && write(in[1], quit.data(), quit.size()) == static_cast<ssize_t>(quit.size());
-    close(in[1]);
-    while (read(out[0], &c, 1) == 1) {
-    }
-    close(out[0]);
-    int status = 0;
     rusage usage{};
-    pid_t waited = wait4(child, &status, 0, &usage);
+    bool ended = driver.finish(usage);
     s.exitMs = ms(Clock::now() - t0);
     s.cpuMs = cpuMs(usage);
-    s.ok = wrote && waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           answer.find("\"ok\":true") != std::string::npos;
+    s.ok = answered && ended;
     return s;
 }
 
@@ -140,6 +179,44 @@ void BM_GoalStartToFirstFrame(benchmark::State& state) {
     state.counters["goal_ms"] = 120;
 }
 BENCHMARK(BM_GoalStartToFirstFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Goal: a headless GL run of level 1 under 250 MB of resident memory over
+// 60 s of frames, flat after the start: the driver program itself, as
+// scripts and the screenshot tests run it.
+void BM_GoalDriverResidentMemoryGL(benchmark::State& state) {
+    std::string folder = scratchFolder("bubble-bench-rss");
+    if (folder.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    double at10 = 0, at30 = 0, at60 = 0;
+    for (auto _ : state) {
+        DriverChild driver;
+        if (!driver.start({"--headless", "--level", "1", "--render", "gl", "--store", folder + "/store.db"})) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        bool ok = true;
+        for (int second = 1; second <= 60 && ok; ++second) {
+            ok = driver.ask("{\"op\":\"advance\",\"seconds\":1}");
+            if (second == 10) at10 = driver.residentMB();
+            if (second == 30) at30 = driver.residentMB();
+            if (second == 60) at60 = driver.residentMB();
+        }
+        rusage usage{};
+        if (!driver.finish(usage) || !ok) {
+            state.SkipWithError("no GL here, or the program failed");
+            break;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    state.counters["rss_10s_MB"] = at10;
+    state.counters["rss_30s_MB"] = at30;
+    state.counters["rss_60s_MB"] = at60;
+    state.counters["goal_MB"] = 250;
+}
+BENCHMARK(BM_GoalDriverResidentMemoryGL)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Every picture of the content tree decoded on one thread, through the
 // decoder the game uses (arg 0) and through libpng alone (arg 1).
