@@ -69,6 +69,9 @@ public:
     /// the layer, or for a cell holding anything but plain pictures
     /// (effects, armatures and labels may reach anywhere).
     bool hidesCell(const PopCell& cell, const engine::Renderer& renderer, const engine::Mat4& layerWorld) const;
+    /// Changes whenever the layer's world transform does; 0 when layerWorld
+    /// is not the one the layer's visit computed.
+    uint32_t stampOfView(const engine::Mat4& layerWorld) const { return worldStampOf(layerWorld); }
 
     PopCell* grid[kRows][kCols] = {};
     std::vector<std::string> specialLists[kRows][kCols];

@@ -71,7 +71,19 @@ void PopCell::reserveRoomForEffects() {
 
 void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) {
     const BubbleNode* layer = BubbleNode::inVisit();
-    if (layer && getParent() == layer && layer->hidesCell(*this, renderer, parentTransform)) return;
+    if (layer && getParent() == layer && layer->hidesCell(*this, renderer, parentTransform)) {
+        // Left out while it moves (a fall, the ripple, a scroll). Once it
+        // keeps still one whole visit, which draws nothing, lets the walk
+        // pass over it with no call at all for as long as it rests.
+        const uint32_t under = layer->stampOfView(parentTransform);
+        const engine::Vec2& at = getPosition();
+        const bool still = under != 0 && under == hiddenUnder_ && at.x == hiddenAt_.x && at.y == hiddenAt_.y;
+        hiddenUnder_ = under;
+        hiddenAt_ = at;
+        if (!still) return;
+    } else {
+        hiddenUnder_ = 0;
+    }
     engine::Node::visit(renderer, parentTransform, cameraFlag);
 }
 

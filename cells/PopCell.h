@@ -163,6 +163,10 @@ private:
     // The short idles' timers, made once and run again each time: an idle
     // that comes back every few seconds allocates nothing.
     engine::RefPtr<engine::Action> iceWaitTimer_, eggWaitTimer_;
+    // Where the cell was when it was last left out of a visit, and under
+    // which transform of its layer (0: not left out last time).
+    engine::Vec2 hiddenAt_;
+    uint32_t hiddenUnder_ = 0;
     engine::Node* addPicture(engine::Node* picture, int z, bool sizeToCell);
     void reserveRoomForEffects();
     void buildKind(char code);

@@ -77,6 +77,29 @@ TEST_F(CellCullingTest, ScrollingADeepBoardDrawsWhatAPlainParentDraws) {
     EXPECT_EQ(sameAt(0), atTop);
 }
 
+// A cell that rests out of view is soon passed over with no call at all;
+// moving it, or the layer, brings it back in the very next frame.
+TEST_F(CellCullingTest, ACellRestingOutOfViewShowsTheFrameItOrTheLayerMovesIn) {
+    GridGeometry g = GridGeometry::current();
+    plain_->setVisible(false);
+    auto [cell, unused] = addCell(0, 5);
+    auto drawn = [this] {
+        frames(1);
+        return renderer_.getTrianglesLastFrame() / 2;
+    };
+    const size_t inView = drawn();
+    ASSERT_GT(inView, 0u);
+    const engine::Vec2 home = cell->getPosition();
+    cell->setPosition(g.slotCentre(80, 5));  // far below the view
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(drawn(), 0u) << "frame " << i << " at rest out of view";
+    cell->setPosition(home);
+    EXPECT_EQ(drawn(), inView) << "the cell moved back into view";
+    cell->setPosition(g.slotCentre(80, 5));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(drawn(), 0u);
+    layer_->setPosition({0, g.rowY(0) - g.rowY(80)});  // the layer brings row 80 up to row 0's place
+    EXPECT_EQ(drawn(), inView) << "the layer moved the cell into view";
+}
+
 TEST_F(CellCullingTest, ACellFallingFromAHiddenRowShowsOnItsWayDown) {
     GridGeometry g = GridGeometry::current();
     // Row 80 sits 400 points above the view.
