@@ -1,7 +1,8 @@
 // The frame goals measured on the shipped levels with their real content:
 // heap allocations and instructions of a frame at rest, the worst frame of
-// bot games on the null renderer, the draw calls of bot games on the GL
-// backend, and how resident memory grows over a long headless GL run.
+// bot games on the null renderer and the draw calls of bot games on the GL
+// backend. Resident memory over a long GL run is the driver program's own,
+// in StartBench.cpp.
 // Frame times are the main thread's CPU time: the texture decoders run on
 // worker threads on purpose.
 #include <benchmark/benchmark.h>
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,6 +24,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bench/CpuClock.h"
 #include "app/LevelContent.h"
 #include "app/LoadingScene.h"
 #include "board/BubbleClear.h"
@@ -71,19 +72,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
+using benchclock::threadCpuSeconds;
 
 /// What the start-up loading and the level loading screens load before a
 /// level shows: without it a level draws its cells empty.
@@ -312,37 +301,5 @@ void BM_GoalDrawCallsGL(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(f.frames);
 }
 BENCHMARK(BM_GoalDrawCallsGL)->Arg(1)->Arg(101)->Arg(221)->Arg(280)->Unit(benchmark::kSecond)->Iterations(1);
-
-/// Resident memory over 60 s of frames of level 1 drawn by the GL backend
-/// in this process, flat after the start. The whole process counts, with
-/// whatever the benchmarks before it loaded, and its GL keeps every
-/// picture's pixels for later contexts: the 250 MB goal is the driver's
-/// own, measured by BM_GoalDriverResidentMemoryGL.
-void BM_GoalResidentMemoryGL(benchmark::State& state) {
-    engine::setLogCapture(false);
-    long at10 = 0, at30 = 0, at60 = 0;
-    for (auto _ : state) {
-        bot::LocalStage stage;
-        std::string error;
-        GLStage gl(error);
-        if (!gl.get()) {
-            state.SkipWithError(("no GL: " + error).c_str());
-            break;
-        }
-        loadShippedContent();
-        stage.enterLevel(1, 1);
-        for (int i = 1; i <= 60 * 60; ++i) {
-            stage.frame();
-            if (i == 10 * 60) at10 = residentKiB();
-            if (i == 30 * 60) at30 = residentKiB();
-        }
-        at60 = residentKiB();
-        stage.leave();
-    }
-    state.counters["rss_10s_MB"] = static_cast<double>(at10) / 1024;
-    state.counters["rss_30s_MB"] = static_cast<double>(at30) / 1024;
-    state.counters["rss_60s_MB"] = static_cast<double>(at60) / 1024;
-}
-BENCHMARK(BM_GoalResidentMemoryGL)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bench/CpuClock.h"
 #include "board/BubbleClear.h"
 #include "cells/AnimationPool.h"
 #include "engine/base/FileUtils.h"
@@ -27,19 +28,8 @@
 
 namespace {
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-/// The main thread's CPU alone: the texture loader decodes on a thread of
-/// its own, and its work in the frame loop's time is no frame's cost.
-double mainThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using benchclock::processCpuSeconds;
+using benchclock::threadCpuSeconds;
 
 BubbleClear* runningBoard() { return AnimationPool::getInstance()->board; }
 
@@ -117,10 +107,12 @@ void BM_LevelBusiestTurn(benchmark::State& state) {
         bot::BotResult r = bot::LevelBot().play([&] {
             BubbleClear* b = runningBoard();
             if (b && inputWasOn && !b->inputEnabled) closeTurn();
-            double t0 = mainThreadSeconds(), p0 = cpuSeconds();
+            // The frame is the main thread's CPU alone: the texture loader
+            // decodes on a thread of its own, reported beside it.
+            double t0 = threadCpuSeconds(), p0 = processCpuSeconds();
             stage.frame();
-            double dt = mainThreadSeconds() - t0;
-            turnProcess += cpuSeconds() - p0;
+            double dt = threadCpuSeconds() - t0;
+            turnProcess += processCpuSeconds() - p0;
             allFrames += dt;
             ++frames;
             turn += dt;
@@ -215,26 +207,26 @@ void BM_LevelTurnByRows(benchmark::State& state) {
             state.SkipWithError("the board never became ready");
             break;
         }
-        double p0 = cpuSeconds();
+        double p0 = processCpuSeconds();
         bot::TurnPlan turn = bot::LevelBot().plan(*board);
-        plan += cpuSeconds() - p0;
+        plan += processCpuSeconds() - p0;
         burst = turn.outcome.burst;
         dropped = turn.outcome.dropped;
 
         // Under callgrind --collect-atstart=no only the turns are counted,
         // for an instruction count that is the same on every run.
         CALLGRIND_TOGGLE_COLLECT;
-        double t0 = cpuSeconds();
+        double t0 = processCpuSeconds();
         bot::LevelBot::shoot(*board, turn);
         int n = 0;
         for (; n < 60 * 60; ++n) {
             BubbleClear* b = runningBoard();
             if (b && (bot::LevelBot::readyForShot(*b) || b->won)) break;
-            double f0 = cpuSeconds();
+            double f0 = processCpuSeconds();
             stage.frame();
-            worst = std::max(worst, cpuSeconds() - f0);
+            worst = std::max(worst, processCpuSeconds() - f0);
         }
-        double spent = cpuSeconds() - t0;
+        double spent = processCpuSeconds() - t0;
         CALLGRIND_TOGGLE_COLLECT;
         state.SetIterationTime(spent);
         turnMs += spent * 1e3;

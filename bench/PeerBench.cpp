@@ -19,6 +19,7 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include "bench/CpuClock.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/RenderBackends.h"
 #include "engine/render/SpriteFrame.h"
@@ -35,11 +36,7 @@ constexpr int kWidth = 800, kHeight = 1280;
 constexpr int kFrames = 300;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using benchclock::threadCpuSeconds;
 
 // The sheet both engines draw from: 16 coloured 64 x 64 balls.
 std::vector<uint8_t> sheetPixels() {

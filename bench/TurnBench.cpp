@@ -18,6 +18,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bench/CpuClock.h"
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using benchclock::processCpuSeconds;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLandRow = 1, kLandCol = 5;
@@ -87,9 +84,9 @@ double medianQuietFrame(int count) {
     std::vector<double> times;
     if (counting("quiet")) CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < count; ++i) {
-        double a = cpuSeconds();
+        double a = processCpuSeconds();
         engine::Director::getInstance().mainLoop(kFrame);
-        times.push_back(cpuSeconds() - a);
+        times.push_back(processCpuSeconds() - a);
     }
     if (counting("quiet")) CALLGRIND_TOGGLE_COLLECT;
     std::sort(times.begin(), times.end());
@@ -112,16 +109,16 @@ TurnFigures playTurn(BubbleClear* board) {
 
     // The landing runs inside a frame of the flight's end.
     if (counting("turn")) CALLGRIND_TOGGLE_COLLECT;
-    double t0 = cpuSeconds();
+    double t0 = processCpuSeconds();
     board->shootLanding();
-    double landing = cpuSeconds() - t0;
+    double landing = processCpuSeconds() - t0;
     f.total = f.logic = landing;
     f.worstFrame = landing + f.engineFrame;
     // The turn ends at the judgement, which refills the launcher.
     for (int i = 0; i < 240 && board->nextBubble == next.get(); ++i) {
-        double a = cpuSeconds();
+        double a = processCpuSeconds();
         director.mainLoop(kFrame);
-        double frame = cpuSeconds() - a;
+        double frame = processCpuSeconds() - a;
         f.total += frame;
         f.logic += std::max(0.0, frame - f.engineFrame);
         f.worstFrame = std::max(f.worstFrame, frame);
@@ -222,18 +219,18 @@ void BM_TurnPieces(benchmark::State& state) {
         board->landingMarker->col = kLandCol;
         state.ResumeTiming();
 
-        double t0 = cpuSeconds();
+        double t0 = processCpuSeconds();
         board->shootLanding();
-        double t1 = cpuSeconds();
+        double t1 = processCpuSeconds();
         state.PauseTiming();
         // Let the cascade burst the row (its steps are timed in the turn).
         for (int i = 0; i < 40; ++i) director.mainLoop(kFrame);
         state.ResumeTiming();
-        double t2 = cpuSeconds();
+        double t2 = processCpuSeconds();
         board->findBubbleToDrop();
-        double t3 = cpuSeconds();
+        double t3 = processCpuSeconds();
         board->overAction();
-        double t4 = cpuSeconds();
+        double t4 = processCpuSeconds();
 
         state.PauseTiming();
         if (board->cellLayer->lowestOccupiedRow() != 0) state.SkipWithError("the board did not drop");

@@ -8,18 +8,13 @@
 #include <map>
 #include <sstream>
 
+#include "tools/bot/levelcheck/LevelRules.h"
+
 namespace levelcheck {
 
 namespace {
 
 constexpr int kLevelsPerSection = 40;
-// How far the player model may be off its target before the level is listed.
-constexpr double kMissPoints = 10;
-// The rules the levels are held to: from level 10 on the strong bot's
-// median win uses half the budget; from level 4 on no win takes under five shots.
-constexpr int kHalfBudgetFrom = 10;
-constexpr int kFewShotsFrom = 4;
-constexpr int kFewestShots = 5;
 
 bool writeFile(const std::string& path, const std::string& text, std::string& error) {
     std::ofstream out(path, std::ios::binary);

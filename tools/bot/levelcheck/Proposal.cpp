@@ -4,16 +4,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "tools/bot/levelcheck/LevelRules.h"
+
 namespace levelcheck {
 
 namespace {
 
-constexpr int kHalfBudgetFrom = 10;
-constexpr int kFewShotsFrom = 4;
-constexpr int kFewestShots = 5;
 constexpr int kLessons = 3;
 constexpr int kLessonBudget = 10;
-constexpr double kMissPoints = 10;
 // Steps added when the strong bot falls below nine wins in ten at the real budget.
 constexpr int kStrongMargin = 2;
 // Two steps above the strong bot's ninth win in ten on the seeds played, so
