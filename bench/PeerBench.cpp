@@ -7,6 +7,7 @@
 // process of this binary, so its GL context and ours never meet.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -62,7 +63,16 @@ float sway(int frame, int i) { return 20.f * std::sin(float(frame + i) * 0.105f)
 struct Figures {
     double cpuMsPerFrame = 0;
     double drawCalls = 0;
+    double kernelMsPerFrame = 0;  // the part of the CPU time spent in the kernel
 };
+
+// Kernel CPU time of the calling thread: waking the driver's threads and
+// faulting in memory the driver takes anew land here.
+double threadKernelSeconds() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return static_cast<double>(r.ru_stime.tv_sec) + static_cast<double>(r.ru_stime.tv_usec) * 1e-6;
+}
 
 Figures gOurs[2], gPeer[2];
 
@@ -114,6 +124,7 @@ Figures runOurs(int scene) {
         }
     director.mainLoop(1.0f / 60);
     renderer->finish();
+    double k0 = threadKernelSeconds();
     double t0 = threadCpuSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         if (scene == 0)
@@ -122,6 +133,7 @@ Figures runOurs(int scene) {
         renderer->finish();
     }
     f.cpuMsPerFrame = (threadCpuSeconds() - t0) * 1e3 / kFrames;
+    f.kernelMsPerFrame = (threadKernelSeconds() - k0) * 1e3 / kFrames;
     f.drawCalls = renderer->getDrawCallsLastFrame();
     director.end();
     director.setRenderer(nullptr);
@@ -171,9 +183,11 @@ Figures drawWithSFML(int scene) {
         glFinish();
     };
     frame(0);
+    double k0 = threadKernelSeconds();
     double t0 = threadCpuSeconds();
     for (int n = 1; n <= kFrames; ++n) frame(n);
     f.cpuMsPerFrame = (threadCpuSeconds() - t0) * 1e3 / kFrames;
+    f.kernelMsPerFrame = (threadKernelSeconds() - k0) * 1e3 / kFrames;
     f.drawCalls = count + static_cast<double>(labels.size());
     return f;
 }
@@ -187,7 +201,7 @@ const int gPeerChild = [] {
     const char* scene = std::getenv(kPeerSceneVariable);
     if (!scene) return 0;
     Figures f = drawWithSFML(std::atoi(scene));
-    std::printf("%.6f %.0f\n", f.cpuMsPerFrame, f.drawCalls);
+    std::printf("%.6f %.0f %.6f\n", f.cpuMsPerFrame, f.drawCalls, f.kernelMsPerFrame);
     std::fflush(stdout);
     _exit(f.cpuMsPerFrame > 0 ? 0 : 1);
 }();
@@ -204,9 +218,9 @@ bool runPeer(int scene, Figures& out, std::string& error) {
         error = "cannot start the SFML run";
         return false;
     }
-    int got = std::fscanf(child, "%lf %lf", &out.cpuMsPerFrame, &out.drawCalls);
+    int got = std::fscanf(child, "%lf %lf %lf", &out.cpuMsPerFrame, &out.drawCalls, &out.kernelMsPerFrame);
     int status = pclose(child);
-    if (got != 2 || status != 0 || out.cpuMsPerFrame <= 0) {
+    if (got != 3 || status != 0 || out.cpuMsPerFrame <= 0) {
         error = "SFML could not draw (no GL context for it?)";
         return false;
     }
@@ -229,6 +243,7 @@ void BM_PeerOurs(benchmark::State& state) {
     }
     state.SetLabel(sceneName(scene));
     state.counters["cpu_ms_per_frame"] = gOurs[scene].cpuMsPerFrame;
+    state.counters["kernel_ms_per_frame"] = gOurs[scene].kernelMsPerFrame;
     state.counters["draw_calls"] = gOurs[scene].drawCalls;
 }
 
@@ -244,6 +259,7 @@ void BM_PeerSFML(benchmark::State& state) {
     }
     state.SetLabel(sceneName(scene));
     state.counters["cpu_ms_per_frame"] = gPeer[scene].cpuMsPerFrame;
+    state.counters["kernel_ms_per_frame"] = gPeer[scene].kernelMsPerFrame;
     state.counters["draw_calls"] = gPeer[scene].drawCalls;
     if (gOurs[scene].cpuMsPerFrame > 0)
         state.counters["sfml_over_ours"] = gPeer[scene].cpuMsPerFrame / gOurs[scene].cpuMsPerFrame;

@@ -105,11 +105,12 @@ public:
     virtual void drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend,
                                const Vertex* vertices, size_t vertexCount,
                                const uint16_t* indices, size_t indexCount) = 0;
-    /// Queues a quad given as bottom-left, bottom-right, top-left, top-right.
-    void drawQuad(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex quad[4]) {
-        static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    /// Queues a quad given as bottom-left, bottom-right, top-left, top-right:
+    /// the triangles of kQuadIndices.
+    virtual void drawQuad(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex quad[4]) {
         drawTriangles(texture, state, blend, quad, 4, kQuadIndices, 6);
     }
+    static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     /// Sends the queued triangles to the GPU.
     virtual void flush() {}
     /// Waits until the GPU has finished everything sent (benchmarks).

@@ -179,8 +179,8 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
-    const Color3B& c = getDisplayedColor();
-    uint8_t opacity = getDisplayedOpacity();
+    Vertex colour;  // the same premultiplied colour at every corner
+    setVertexColor(colour, getDisplayedColor(), getDisplayedOpacity());
     // The corners lie at z = 0; the products along x and y are shared by
     // the corners with the same x or y, the sums are Mat4::transformPoint's.
     const float* m = transform.m;
@@ -201,7 +201,10 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
         out[i].z = z;
         out[i].u = uv[i].x;
         out[i].v = uv[i].y;
-        setVertexColor(out[i], c, opacity);
+        out[i].r = colour.r;
+        out[i].g = colour.g;
+        out[i].b = colour.b;
+        out[i].a = colour.a;
     }
 }
 

@@ -51,6 +51,28 @@ const char* kAlphaTestFragment =
     "    gl_FragColor = c;\n"
     "}\n";
 
+// A batch whose every vertex is opaque white draws with this pair: the
+// standard program's result, since its colour would multiply by exactly
+// one, with one attribute and one interpolated value less for the driver
+// to set up per triangle and per pixel.
+const char* kUntintedVertex =
+    "attribute vec4 a_position;\n"
+    "attribute vec2 a_texCoord;\n"
+    "uniform mat4 u_viewProjection;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "    gl_Position = u_viewProjection * a_position;\n"
+    "    v_texCoord = a_texCoord;\n"
+    "}\n";
+
+const char* kUntintedFragment =
+    "precision mediump float;\n"
+    "varying vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n"
+    "void main() {\n"
+    "    gl_FragColor = texture2D(u_texture, v_texCoord);\n"
+    "}\n";
+
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 GLint glFilter(TextureFilter f) { return f == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR; }
@@ -99,8 +121,9 @@ void GLRenderer::releaseGLObjects() {
     if (white_) glDeleteTextures(1, &white_);
     if (standard_.id) glDeleteProgram(standard_.id);
     if (alphaTest_.id) glDeleteProgram(alphaTest_.id);
+    if (untinted_.id) glDeleteProgram(untinted_.id);
     for (auto& [id, p] : custom_) glDeleteProgram(id);
-    white_ = standard_.id = alphaTest_.id = 0;
+    white_ = standard_.id = alphaTest_.id = untinted_.id = 0;
     custom_.clear();
 }
 
@@ -147,7 +170,8 @@ bool GLRenderer::build(Program& program, const std::string& vs, const std::strin
 
 bool GLRenderer::init(std::string& error) {
     if (!build(standard_, ShaderProgram::standardVertexSource(), ShaderProgram::standardFragmentSource(), error) ||
-        !build(alphaTest_, ShaderProgram::standardVertexSource(), kAlphaTestFragment, error))
+        !build(alphaTest_, ShaderProgram::standardVertexSource(), kAlphaTestFragment, error) ||
+        !build(untinted_, kUntintedVertex, kUntintedFragment, error))
         return false;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -303,8 +327,8 @@ void GLRenderer::drawTriangles(Texture2D* texture, ProgramState* state, BlendMod
     queue(target, state, blend, vertices, vertexCount, indices, indexCount, false);
 }
 
-void GLRenderer::queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices,
-                       size_t vertexCount, const uint16_t* indices, size_t indexCount, bool mapped) {
+size_t GLRenderer::joinBatch(const Target& target, ProgramState* state, BlendMode blend, size_t vertexCount,
+                             size_t indexCount) {
     if (target.name != batchName_)
         flushFor(DrawCallCause::Texture);
     else if (state != batchState_.get())
@@ -318,27 +342,54 @@ void GLRenderer::queue(const Target& target, ProgramState* state, BlendMode blen
     if (batchTexture_.get() != target.own) batchTexture_ = target.own;
     if (batchState_.get() != state) batchState_ = state;
     batchBlend_ = blend;
-    // Written in place (the buffers keep their capacity from frame to
-    // frame), mapping onto the page on the way.
+    // Written in place: the buffers keep their capacity from frame to frame.
     size_t base = vertexCount_;
     if (base + vertexCount > vertices_.size()) vertices_.resize(std::max(base + vertexCount, vertices_.size() * 2));
     vertexCount_ = base + vertexCount;
-    Vertex* out = vertices_.data() + base;
+    if (indexCount_ + indexCount > indices_.size())
+        indices_.resize(std::max(indexCount_ + indexCount, indices_.size() * 2));
+    indexCount_ += indexCount;
+    return base;
+}
+
+void GLRenderer::copyVertices(const Target& target, const Vertex* vertices, size_t count, bool mapped, Vertex* out) {
+    // Mapped onto the page on the way.
     if (target.page && !mapped) {
-        for (size_t i = 0; i < vertexCount; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             out[i] = vertices[i];
             out[i].u = vertices[i].u * target.scaleU + target.offsetU;
             out[i].v = vertices[i].v * target.scaleV + target.offsetV;
         }
     } else {
-        std::memcpy(static_cast<void*>(out), vertices, vertexCount * sizeof(Vertex));
+        std::memcpy(static_cast<void*>(out), vertices, count * sizeof(Vertex));
     }
-    size_t first = indexCount_;
-    if (first + indexCount > indices_.size()) indices_.resize(std::max(first + indexCount, indices_.size() * 2));
-    indexCount_ = first + indexCount;
-    uint16_t* index = indices_.data() + first;
+    for (size_t i = 0; i < count && batchUntinted_; ++i)
+        batchUntinted_ = (out[i].r & out[i].g & out[i].b & out[i].a) == 255;
+}
+
+void GLRenderer::queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, bool mapped) {
+    size_t base = joinBatch(target, state, blend, vertexCount, indexCount);
+    copyVertices(target, vertices, vertexCount, mapped, vertices_.data() + base);
+    uint16_t* index = indices_.data() + indexCount_ - indexCount;
     auto offset = static_cast<uint16_t>(base);
     for (size_t i = 0; i < indexCount; ++i) index[i] = static_cast<uint16_t>(offset + indices[i]);
+}
+
+void GLRenderer::drawQuad(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex quad[4]) {
+    // The common draw, with its counts known: no loops over indices.
+    Target target = resolve(texture, state);
+    if (effectDepth_ > 0 && hold(target, state, blend, quad, 4, kQuadIndices, 6)) return;
+    size_t base = joinBatch(target, state, blend, 4, 6);
+    copyVertices(target, quad, 4, false, vertices_.data() + base);
+    uint16_t* index = indices_.data() + indexCount_ - 6;
+    auto b = static_cast<uint16_t>(base);
+    index[0] = b;
+    index[1] = static_cast<uint16_t>(b + 1);
+    index[2] = static_cast<uint16_t>(b + 2);
+    index[3] = static_cast<uint16_t>(b + 2);
+    index[4] = static_cast<uint16_t>(b + 1);
+    index[5] = static_cast<uint16_t>(b + 3);
 }
 
 GLRenderer::Target GLRenderer::resolve(Texture2D* texture, ProgramState* state) {
@@ -669,6 +720,7 @@ int GLRenderer::uniform(Program& program, const char* name) {
 void GLRenderer::flush() {
     if (indexCount_ == 0) return;
     Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_.get());
+    if (program == &standard_ && batchUntinted_) program = &untinted_;
     glUseProgram(program->id);
     glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
     if (program->timeType) {
@@ -682,7 +734,7 @@ void GLRenderer::flush() {
 
     // Upload first: an upload binds to the active unit, which must not
     // disturb the units already set up for this draw.
-    bool custom = batchState_ && program != &standard_ && program != &alphaTest_;
+    bool custom = batchState_ && program != &standard_ && program != &alphaTest_ && program != &untinted_;
     if (custom)
         for (const auto& [name, u] : batchState_->getUniforms())
             if (u.kind == ProgramState::Uniform::Kind::Texture) ownTexture(u.texture);
@@ -728,6 +780,7 @@ void GLRenderer::flush() {
     countDrawCall();
     vertexCount_ = 0;
     indexCount_ = 0;
+    batchUntinted_ = true;
 }
 
 void GLRenderer::finish() {

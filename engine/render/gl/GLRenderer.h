@@ -48,6 +48,7 @@ public:
     void endFrame() override;
     void drawTriangles(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex* vertices,
                        size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
+    void drawQuad(Texture2D* texture, ProgramState* state, BlendMode blend, const Vertex quad[4]) override;
     void flush() override;
     void finish() override;
     void beginStencil(float alphaThreshold) override;
@@ -87,7 +88,7 @@ private:
     int width_, height_;
     bool keepPixels_;
     unsigned context_;
-    Program standard_, alphaTest_;
+    Program standard_, alphaTest_, untinted_;
     std::map<unsigned, Program> custom_;  // by GL program name
     unsigned white_ = 0;                  // 1x1 white texture for colour-only draws
 
@@ -130,12 +131,20 @@ private:
     void freeReleasedSlots();
     void queue(const Target& target, ProgramState* state, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                const uint16_t* indices, size_t indexCount, bool mapped);
+    /// Sends the batch first when a draw of this texture, state and blend
+    /// cannot join it; makes room for the draw and returns its first vertex.
+    size_t joinBatch(const Target& target, ProgramState* state, BlendMode blend, size_t vertexCount,
+                     size_t indexCount);
+    void copyVertices(const Target& target, const Vertex* vertices, size_t count, bool mapped, Vertex* out);
 
     // The batch being gathered: the first vertexCount_ and indexCount_
     // entries (the buffers only grow, so nothing is made anew per draw).
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     size_t vertexCount_ = 0, indexCount_ = 0;
+    // Every vertex of the batch is opaque white: it draws with the
+    // untinted program.
+    bool batchUntinted_ = true;
     // Held while queued: a node that goes mid-frame must not free what the
     // pending batch still draws with (regions of pages wait for the frame's
     // end on their own).
