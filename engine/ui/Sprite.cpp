@@ -183,28 +183,36 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
     setVertexColor(colour, getDisplayedColor(), getDisplayedOpacity());
     // The corners lie at z = 0; the products along x and y are shared by
     // the corners with the same x or y, the sums are Mat4::transformPoint's.
+    // Written out corner by corner: this runs for every sprite that moves.
     const float* m = transform.m;
-    const float xs[2][4] = {{m[0] * x0, m[1] * x0, m[2] * x0, m[3] * x0}, {m[0] * x1, m[1] * x1, m[2] * x1, m[3] * x1}};
-    const float ys[2][4] = {{m[4] * y0, m[5] * y0, m[6] * y0, m[7] * y0}, {m[4] * y1, m[5] * y1, m[6] * y1, m[7] * y1}};
+    const float ax0 = m[0] * x0, bx0 = m[1] * x0, cx0 = m[2] * x0, ax1 = m[0] * x1, bx1 = m[1] * x1, cx1 = m[2] * x1;
+    const float ay0 = m[4] * y0, by0 = m[5] * y0, cy0 = m[6] * y0, ay1 = m[4] * y1, by1 = m[5] * y1, cy1 = m[6] * y1;
+    auto corner = [&](Vertex& v, float ax, float bx, float cx, float ay, float by, float cy, const Vec2& t) {
+        v.x = ax + ay + m[12];
+        v.y = bx + by + m[13];
+        v.z = cx + cy + m[14];
+        v.u = t.x;
+        v.v = t.y;
+        v.r = colour.r;
+        v.g = colour.g;
+        v.b = colour.b;
+        v.a = colour.a;
+    };
+    corner(out[0], ax0, bx0, cx0, ay0, by0, cy0, uv[0]);
+    corner(out[1], ax1, bx1, cx1, ay0, by0, cy0, uv[1]);
+    corner(out[2], ax0, bx0, cx0, ay1, by1, cy1, uv[2]);
+    corner(out[3], ax1, bx1, cx1, ay1, by1, cy1, uv[3]);
+    // An affine transform leaves w at exactly 1 (the picture's corners are
+    // finite); any other divides by it where it is neither 0 nor 1.
+    if (m[3] == 0 && m[7] == 0 && m[15] == 1) return;
+    const float wx[2] = {m[3] * x0, m[3] * x1}, wy[2] = {m[7] * y0, m[7] * y1};
     for (int i = 0; i < 4; ++i) {
-        const float* px = xs[i & 1];
-        const float* py = ys[i >> 1];
-        float x = px[0] + py[0] + m[12], y = px[1] + py[1] + m[13], z = px[2] + py[2] + m[14];
-        const float w = px[3] + py[3] + m[15];
+        const float w = wx[i & 1] + wy[i >> 1] + m[15];
         if (w != 0 && w != 1) {
-            x /= w;
-            y /= w;
-            z /= w;
+            out[i].x /= w;
+            out[i].y /= w;
+            out[i].z /= w;
         }
-        out[i].x = x;
-        out[i].y = y;
-        out[i].z = z;
-        out[i].u = uv[i].x;
-        out[i].v = uv[i].y;
-        out[i].r = colour.r;
-        out[i].g = colour.g;
-        out[i].b = colour.b;
-        out[i].a = colour.a;
     }
 }
 

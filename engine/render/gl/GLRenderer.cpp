@@ -1,6 +1,9 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <GLES2/gl2.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -168,7 +171,26 @@ bool GLRenderer::build(Program& program, const std::string& vs, const std::strin
     return true;
 }
 
+namespace {
+
+// Mesa's software renderer takes the memory for each frame's commands from
+// the heap as it draws and gives it back once the frame is rasterised; the
+// C library then hands the top of the heap back to the system, so the next
+// frame faults every page in again (about 500 pages a frame of 5,000
+// sprites). Keeping up to this much free at the top reuses those pages.
+constexpr int kKeptHeapTop = 8 << 20;
+
+void keepFrameMemory() {
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptHeapTop) == 1;
+    (void)kept;
+#endif
+}
+
+}  // namespace
+
 bool GLRenderer::init(std::string& error) {
+    keepFrameMemory();
     if (!build(standard_, ShaderProgram::standardVertexSource(), ShaderProgram::standardFragmentSource(), error) ||
         !build(alphaTest_, ShaderProgram::standardVertexSource(), kAlphaTestFragment, error) ||
         !build(untinted_, kUntintedVertex, kUntintedFragment, error))
@@ -381,7 +403,20 @@ void GLRenderer::drawQuad(Texture2D* texture, ProgramState* state, BlendMode ble
     Target target = resolve(texture, state);
     if (effectDepth_ > 0 && hold(target, state, blend, quad, 4, kQuadIndices, 6)) return;
     size_t base = joinBatch(target, state, blend, 4, 6);
-    copyVertices(target, quad, 4, false, vertices_.data() + base);
+    Vertex* out = vertices_.data() + base;
+    if (target.page) {
+        for (int i = 0; i < 4; ++i) {
+            out[i] = quad[i];
+            out[i].u = quad[i].u * target.scaleU + target.offsetU;
+            out[i].v = quad[i].v * target.scaleV + target.offsetV;
+        }
+    } else {
+        std::memcpy(static_cast<void*>(out), quad, 4 * sizeof(Vertex));
+    }
+    if (batchUntinted_)
+        batchUntinted_ = (quad[0].r & quad[0].g & quad[0].b & quad[0].a & quad[1].r & quad[1].g & quad[1].b &
+                          quad[1].a & quad[2].r & quad[2].g & quad[2].b & quad[2].a & quad[3].r & quad[3].g &
+                          quad[3].b & quad[3].a) == 255;
     uint16_t* index = indices_.data() + indexCount_ - 6;
     auto b = static_cast<uint16_t>(base);
     index[0] = b;
