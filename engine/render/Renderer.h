@@ -44,6 +44,36 @@ inline Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
     return v;
 }
 
+/// Places the corners of the rectangle x0..x1, y0..y1 at z = 0 (bottom-left,
+/// bottom-right, top-left, top-right) under a transform, exactly where
+/// Mat4::transformPoint puts them. The products along x and y are shared by
+/// the corners on the same edge, and an affine transform (w stays 1 at
+/// finite corners) needs no divide: this runs for every picture that moves.
+inline void placeQuad(const Mat4& transform, float x0, float y0, float x1, float y1, Vertex quad[4]) {
+    const float* m = transform.m;
+    const float ax0 = m[0] * x0, bx0 = m[1] * x0, cx0 = m[2] * x0, ax1 = m[0] * x1, bx1 = m[1] * x1, cx1 = m[2] * x1;
+    const float ay0 = m[4] * y0, by0 = m[5] * y0, cy0 = m[6] * y0, ay1 = m[4] * y1, by1 = m[5] * y1, cy1 = m[6] * y1;
+    auto corner = [m](Vertex& v, float ax, float bx, float cx, float ay, float by, float cy) {
+        v.x = ax + ay + m[12];
+        v.y = bx + by + m[13];
+        v.z = cx + cy + m[14];
+    };
+    corner(quad[0], ax0, bx0, cx0, ay0, by0, cy0);
+    corner(quad[1], ax1, bx1, cx1, ay0, by0, cy0);
+    corner(quad[2], ax0, bx0, cx0, ay1, by1, cy1);
+    corner(quad[3], ax1, bx1, cx1, ay1, by1, cy1);
+    if (m[3] == 0 && m[7] == 0 && m[15] == 1) return;
+    const float wx[2] = {m[3] * x0, m[3] * x1}, wy[2] = {m[7] * y0, m[7] * y1};
+    for (int i = 0; i < 4; ++i) {
+        const float w = wx[i & 1] + wy[i >> 1] + m[15];
+        if (w != 0 && w != 1) {
+            quad[i].x /= w;
+            quad[i].y /= w;
+            quad[i].z /= w;
+        }
+    }
+}
+
 /// Why a draw call went out: the batch before it ended because the next
 /// draw needed another texture, program state or blend mode, the buffer was
 /// full, a clip (stencil) began, changed or ended, the camera changed, or

@@ -262,22 +262,15 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
                   uint8_t(tint.b * textColor_.b / 255));
     auto opacity = uint8_t(getDisplayedOpacity() * textColor_.a / 255);
     if (opacity == 0) return;
+    Vertex quad[4];  // the colour is the same for every glyph
+    for (Vertex& v : quad) setVertexColor(v, color, opacity);
     auto emit = [&](Texture2D* texture, const Rect& q, const Rect& uv) {
-        const Vec2 corners[4] = {{q.getMinX(), q.getMinY()}, {q.getMaxX(), q.getMinY()},
-                                 {q.getMinX(), q.getMaxY()}, {q.getMaxX(), q.getMaxY()}};
         // uv rect has y down: its top is origin.y.
-        const Vec2 uvs[4] = {{uv.getMinX(), uv.getMaxY()}, {uv.getMaxX(), uv.getMaxY()},
-                             {uv.getMinX(), uv.getMinY()}, {uv.getMaxX(), uv.getMinY()}};
-        Vertex quad[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec3 p = transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0));
-            quad[i].x = p.x;
-            quad[i].y = p.y;
-            quad[i].z = p.z;
-            quad[i].u = uvs[i].x;
-            quad[i].v = uvs[i].y;
-            setVertexColor(quad[i], color, opacity);
-        }
+        quad[0].u = quad[2].u = uv.getMinX();
+        quad[1].u = quad[3].u = uv.getMaxX();
+        quad[0].v = quad[1].v = uv.getMaxY();
+        quad[2].v = quad[3].v = uv.getMinY();
+        placeQuad(transform, q.getMinX(), q.getMinY(), q.getMaxX(), q.getMaxY(), quad);
         renderer.drawQuad(texture, nullptr, BlendMode::Alpha, quad);
     };
     if (!font_->isBitmap()) {

@@ -146,14 +146,24 @@ Rect Sprite::getPictureRect() const {
     return Rect(x0, y0, rect_.size.width * sx, rect_.size.height * sy);
 }
 
-void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
+void Sprite::updatePicture() const {
+    int wide = texture_ ? texture_->getPixelsWide() : 0, high = texture_ ? texture_->getPixelsHigh() : 0;
+    if (!pictureDirty_ && pictureTextureWide_ == wide && pictureTextureHigh_ == high &&
+        (!stretch_ || pictureContentSize_ == getContentSize()))
+        return;
+    pictureDirty_ = false;
+    pictureTextureWide_ = wide;
+    pictureTextureHigh_ = high;
+    pictureContentSize_ = getContentSize();
     Rect local = getPictureRect();
-    float x0 = local.getMinX(), y0 = local.getMinY(), x1 = local.getMaxX(), y1 = local.getMaxY();
+    pictureX0_ = local.getMinX();
+    pictureY0_ = local.getMinY();
+    pictureX1_ = local.getMaxX();
+    pictureY1_ = local.getMaxY();
 
-    float tw = texture_ ? float(texture_->getPixelsWide()) : 1;
-    float th = texture_ ? float(texture_->getPixelsHigh()) : 1;
-    // Texture coordinates of bl, br, tl, tr of the picture.
-    Vec2 uv[4];
+    float tw = texture_ ? float(wide) : 1;
+    float th = texture_ ? float(high) : 1;
+    Vec2* uv = pictureUV_;
     if (!rotated_) {
         float u0 = rect_.origin.x / tw, u1 = (rect_.origin.x + rect_.size.width) / tw;
         float vTop = rect_.origin.y / th, vBottom = (rect_.origin.y + rect_.size.height) / th;
@@ -179,41 +189,23 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
+}
+
+void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
+    updatePicture();
+    const float x0 = pictureX0_, y0 = pictureY0_, x1 = pictureX1_, y1 = pictureY1_;
+    const Vec2* uv = pictureUV_;
     Vertex colour;  // the same premultiplied colour at every corner
     setVertexColor(colour, getDisplayedColor(), getDisplayedOpacity());
-    // The corners lie at z = 0; the products along x and y are shared by
-    // the corners with the same x or y, the sums are Mat4::transformPoint's.
-    // Written out corner by corner: this runs for every sprite that moves.
-    const float* m = transform.m;
-    const float ax0 = m[0] * x0, bx0 = m[1] * x0, cx0 = m[2] * x0, ax1 = m[0] * x1, bx1 = m[1] * x1, cx1 = m[2] * x1;
-    const float ay0 = m[4] * y0, by0 = m[5] * y0, cy0 = m[6] * y0, ay1 = m[4] * y1, by1 = m[5] * y1, cy1 = m[6] * y1;
-    auto corner = [&](Vertex& v, float ax, float bx, float cx, float ay, float by, float cy, const Vec2& t) {
-        v.x = ax + ay + m[12];
-        v.y = bx + by + m[13];
-        v.z = cx + cy + m[14];
-        v.u = t.x;
-        v.v = t.y;
-        v.r = colour.r;
-        v.g = colour.g;
-        v.b = colour.b;
-        v.a = colour.a;
-    };
-    corner(out[0], ax0, bx0, cx0, ay0, by0, cy0, uv[0]);
-    corner(out[1], ax1, bx1, cx1, ay0, by0, cy0, uv[1]);
-    corner(out[2], ax0, bx0, cx0, ay1, by1, cy1, uv[2]);
-    corner(out[3], ax1, bx1, cx1, ay1, by1, cy1, uv[3]);
-    // An affine transform leaves w at exactly 1 (the picture's corners are
-    // finite); any other divides by it where it is neither 0 nor 1.
-    if (m[3] == 0 && m[7] == 0 && m[15] == 1) return;
-    const float wx[2] = {m[3] * x0, m[3] * x1}, wy[2] = {m[7] * y0, m[7] * y1};
     for (int i = 0; i < 4; ++i) {
-        const float w = wx[i & 1] + wy[i >> 1] + m[15];
-        if (w != 0 && w != 1) {
-            out[i].x /= w;
-            out[i].y /= w;
-            out[i].z /= w;
-        }
+        out[i].u = uv[i].x;
+        out[i].v = uv[i].y;
+        out[i].r = colour.r;
+        out[i].g = colour.g;
+        out[i].b = colour.b;
+        out[i].a = colour.a;
     }
+    placeQuad(transform, x0, y0, x1, y1, out);
 }
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform) {

@@ -90,8 +90,18 @@ private:
     // The quad must be made again, and what it covers may differ.
     void pictureChanged() {
         quadDirty_ = true;
+        pictureDirty_ = true;
         markChanged();
     }
+    // The picture's corners in the node's space and its texture coordinates
+    // (bl, br, tl, tr), kept while the picture, the content size it may be
+    // stretched over and its texture's size stay as they were.
+    void updatePicture() const;
+    mutable bool pictureDirty_ = true;
+    mutable float pictureX0_ = 0, pictureY0_ = 0, pictureX1_ = 0, pictureY1_ = 0;
+    mutable Vec2 pictureUV_[4];
+    mutable Size pictureContentSize_;
+    mutable int pictureTextureWide_ = 0, pictureTextureHigh_ = 0;
 
     // The quad as last drawn and what it was made from: a sprite at rest
     // under a parent at rest is neither recomputed nor, off screen, sent.

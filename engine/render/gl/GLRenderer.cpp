@@ -402,7 +402,16 @@ void GLRenderer::drawQuad(Texture2D* texture, ProgramState* state, BlendMode ble
     // The common draw, with its counts known: no loops over indices.
     Target target = resolve(texture, state);
     if (effectDepth_ > 0 && hold(target, state, blend, quad, 4, kQuadIndices, 6)) return;
-    size_t base = joinBatch(target, state, blend, 4, 6);
+    size_t base = vertexCount_;
+    if (target.name == batchName_ && target.page == batchPage_ && target.own == batchTexture_.get() &&
+        state == batchState_.get() && blend == batchBlend_ && base + 4 <= vertices_.size() && base + 4 <= 65535 &&
+        indexCount_ + 6 <= indices_.size()) {
+        // The same batch with room in its buffers, as for most quads.
+        vertexCount_ = base + 4;
+        indexCount_ += 6;
+    } else {
+        base = joinBatch(target, state, blend, 4, 6);
+    }
     Vertex* out = vertices_.data() + base;
     if (target.page) {
         for (int i = 0; i < 4; ++i) {
