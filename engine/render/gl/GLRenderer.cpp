@@ -422,10 +422,13 @@ void GLRenderer::drawQuad(Texture2D* texture, ProgramState* state, BlendMode ble
     } else {
         std::memcpy(static_cast<void*>(out), quad, 4 * sizeof(Vertex));
     }
-    if (batchUntinted_)
-        batchUntinted_ = (quad[0].r & quad[0].g & quad[0].b & quad[0].a & quad[1].r & quad[1].g & quad[1].b &
-                          quad[1].a & quad[2].r & quad[2].g & quad[2].b & quad[2].a & quad[3].r & quad[3].g &
-                          quad[3].b & quad[3].a) == 255;
+    if (batchUntinted_) {
+        // The four colours as words: all bits set is opaque white.
+        uint32_t c[4];
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&c[i], reinterpret_cast<const uint8_t*>(&quad[i]) + offsetof(Vertex, r), sizeof(uint32_t));
+        batchUntinted_ = (c[0] & c[1] & c[2] & c[3]) == 0xffffffffu;
+    }
     uint16_t* index = indices_.data() + indexCount_ - 6;
     auto b = static_cast<uint16_t>(base);
     index[0] = b;
