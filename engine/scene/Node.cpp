@@ -25,6 +25,26 @@ int visitDepth = 0;
 // Changes whenever a walk from a root draws for another renderer or view.
 uint32_t g_passContext = 1;
 
+// The nodes whose draws sent something, in the order they sent, in this
+// pass and in the last one: a subtree at rest replays its stretch of the
+// last pass's list instead of being walked (see Node::replay). Both keep
+// their room, so a frame at rest allocates nothing.
+std::vector<Node*>& sentThisPass() {
+    static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
+    return *nodes;
+}
+std::vector<Node*>& sentLastPass() {
+    static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
+    return *nodes;
+}
+// One more whenever a walk does something a replay of the draws alone
+// would not repeat: a change of effect or batch, a visit of its own kind
+// (a clip's stencil), a draw made from inside another draw, a node with
+// children that sends from its own draw. A subtree whose walk saw no such
+// thing may be replayed.
+uint32_t g_unreplayable = 0;
+int g_drawNesting = 0;
+
 std::vector<Node*>& releasedWhileDrawing() {
     static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
     return *nodes;
@@ -85,6 +105,7 @@ void Node::markChangedUpwards() {
     for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) {
         n->changedAt_ = visitEpoch_;
         n->skippable_ = false;
+        n->replayable_ = false;
     }
 }
 
@@ -92,6 +113,8 @@ void Node::beginPass(const Renderer& renderer) {
     static const Renderer* lastRenderer = nullptr;
     static uint32_t lastView = 0;
     ++visitEpoch_;
+    std::swap(sentLastPass(), sentThisPass());
+    sentThisPass().clear();
     if (&renderer != lastRenderer || renderer.getViewStamp() != lastView) {
         lastRenderer = &renderer;
         lastView = renderer.getViewStamp();
@@ -251,7 +274,10 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (!parent_) return;
+    // The order of the parent's draws changes.
+    parent_->childrenDirty_ = true;
+    parent_->markChanged();
 }
 
 // --- geometry -----------------------------------------------------------------
@@ -511,18 +537,69 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t camer
     if (visitDepth == 0) beginPass(renderer);
     visitedIn_ = visitEpoch_;
     // Stays put while the children are visited: only this node's own next
-    // visit recomputes it.
-    const Mat4& transform = worldTransformFor(parentTransform);
+    // visit recomputes it. Under its parent's own world at rest, the common
+    // case by far, the kept one is taken without a call.
+    const Mat4& transform = visitWorldValid_ && !transformDirty_ && parent_ &&
+                                    &parentTransform == &parent_->visitWorld_ &&
+                                    parentStampSeen_ == parent_->visitStamp_
+                                ? visitWorld_
+                                : worldTransformFor(parentTransform);
     if (skippable_ && visitStamp_ == stampAtFullVisit_ && cameraFlag == cameraAtFullVisit_ &&
         contextAtFullVisit_ == g_passContext)
         return;
-    visitFully(renderer, transform, cameraFlag);
+    if (!children_.empty() || visitDepth == 0) {
+        visitFully(renderer, transform, cameraFlag);
+        return;
+    }
+    // A leaf inside a walk: what visitFully does for it, without the call.
+    const uint32_t epoch = visitEpoch_;
+    const uint32_t sentBefore = g_drawsSent;
+    const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
+    if (effectStarts) renderer.setDrawingEffect(true);
+    ++visitDepth;
+    if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
+    --visitDepth;
+    if (effectStarts) renderer.setDrawingEffect(false);
+    skippable_ = g_drawsSent == sentBefore && changedAt_ < epoch;
+    stampAtFullVisit_ = visitStamp_;
+    cameraAtFullVisit_ = cameraFlag;
+    contextAtFullVisit_ = g_passContext;
 }
 
-void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+    // A replay calls only the draws, so a node with children may send from
+    // its own draw only where it is walked (its draw may change them).
+    const bool leaf = children_.empty();
+    if (g_drawNesting != 0) ++g_unreplayable;
+    ++g_drawNesting;
     nothingSentBy_ = nullptr;
     draw(renderer, transform);
-    if (nothingSentBy_ != this) ++g_drawsSent;
+    --g_drawNesting;
+    if (nothingSentBy_ == this) return;
+    ++g_drawsSent;
+    if (!leaf) ++g_unreplayable;
+    sentThisPass().push_back(this);
+}
+
+inline bool Node::replaysUnder(const Node& parent, uint16_t cameraFlag) const {
+    return replayable_ && replayEpoch_ + 1 == visitEpoch_ && parentStampSeen_ == parent.visitStamp_ &&
+           cameraFlag == cameraAtFullVisit_ && contextAtFullVisit_ == g_passContext;
+}
+
+void Node::replay(Renderer& renderer) {
+    visitedIn_ = visitEpoch_;
+    std::vector<Node*>& now = sentThisPass();
+    const std::vector<Node*>& last = sentLastPass();
+    const uint32_t first = static_cast<uint32_t>(now.size());
+    // The same draws in the same order, each with its own kept world: what
+    // walking the subtree again would send, since nothing in it changed.
+    for (uint32_t i = replayFirst_, end = replayFirst_ + replayCount_; i < end; ++i) {
+        Node* n = last[i];
+        n->drawCounted(renderer, n->visitWorld_);
+    }
+    replayFirst_ = first;
+    replayCount_ = static_cast<uint32_t>(now.size()) - first;
+    replayEpoch_ = visitEpoch_;
 }
 
 void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag) {
@@ -530,9 +607,12 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     ++visitDepth;
     const uint32_t epoch = visitEpoch_;
     const uint32_t sentBefore = g_drawsSent;
+    const uint32_t unreplayableBefore = g_unreplayable;
+    const uint32_t firstSent = static_cast<uint32_t>(sentThisPass().size());
     sortChildrenIfNeeded();
     const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
     if (effectStarts) renderer.setDrawingEffect(true);
+    if (effectStarts || batchesEffects_) ++g_unreplayable;
     if (children_.empty()) {
         if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
     } else {
@@ -555,13 +635,19 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
             // The children are always handed this node's own world, so a
             // child at rest under it can tell without being called.
             if (child->restsUnder(*this, renderer, cameraFlag)) continue;
-            child->visit(renderer, transform, cameraFlag);
+            if (child->replaysUnder(*this, cameraFlag)) {
+                child->replay(renderer);
+            } else {
+                if (!child->plainVisit_) ++g_unreplayable;
+                child->visit(renderer, transform, cameraFlag);
+            }
             if (childrenVersion_ != version) {
                 changed = true;
                 break;
             }
         }
         if (changed) {
+            ++g_unreplayable;
             visitRestAfterChange(renderer, transform, cameraFlag, drewSelf);
         } else if (!drewSelf && (cameraMask_ & cameraFlag)) {
             drawCounted(renderer, transform);
@@ -573,6 +659,13 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     // A change marked during this walk (a draw that edits the tree) keeps
     // the subtree walked next time.
     skippable_ = g_drawsSent == sentBefore && changedAt_ < epoch;
+    // What it sent may be sent again next time without a walk, when it
+    // sent something and nothing of the above happened in it.
+    replayable_ = !root && !skippable_ && plainVisit_ && g_unreplayable == unreplayableBefore && changedAt_ < epoch &&
+                  !children_.empty();
+    replayFirst_ = firstSent;
+    replayCount_ = static_cast<uint32_t>(sentThisPass().size()) - firstSent;
+    replayEpoch_ = epoch;
     stampAtFullVisit_ = visitStamp_;
     cameraAtFullVisit_ = cameraFlag;
     contextAtFullVisit_ = g_passContext;

@@ -246,6 +246,13 @@ private:
     /// or at rest after sending nothing (see visit). Asked by the parent's
     /// walk, which saves the call for most of a board's off-screen cells.
     inline bool restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
+    /// True when this child's subtree may send again what it sent in the
+    /// last pass without being walked: nothing in it changed, it has not
+    /// moved, and its last walk did nothing but draw (see replay).
+    inline bool replaysUnder(const Node& parent, uint16_t cameraFlag) const;
+    /// Calls the draws that sent something in the subtree's last walk (or
+    /// replay), in the same order, each with its node's kept world.
+    void replay(Renderer& renderer);
     static const Node* nothingSentBy_;
     static uint32_t visitEpoch_;  // one more for each walk from a root
     static void beginPass(const Renderer& renderer);
@@ -303,6 +310,10 @@ private:
     uint16_t cameraAtFullVisit_ = 0;
     bool skippable_ = false;
     bool plainVisit_ = true;
+    // Whether the last walk (or replay) may be replayed, and its draws: a
+    // stretch of the last pass's list of nodes that sent.
+    bool replayable_ = false;
+    uint32_t replayFirst_ = 0, replayCount_ = 0, replayEpoch_ = 0;
     uint32_t visitedIn_ = 0;        // the epoch of its last visit
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 
