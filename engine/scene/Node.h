@@ -191,14 +191,22 @@ public:
     /// when it is one itself), so a busy board of bursts and score labels
     /// costs a few draw calls instead of two per cell. Clipped content is
     /// never held.
-    void setBatchesEffects(bool on) { batchesEffects_ = on; }
+    void setBatchesEffects(bool on) {
+        if (on == batchesEffects_) return;
+        batchesEffects_ = on;
+        markChanged();
+    }
     bool isBatchingEffects() const { return batchesEffects_; }
     /// Marks this node's subtree as an effect (particles, animations, text
     /// that pops up): inside an effect batch, effects may change order among
     /// themselves to share draw calls; against everything else the order
     /// stays as drawn wherever they overlap. Particles, armatures and labels
     /// are effects unless told otherwise.
-    void setDrawnAsEffect(bool on) { drawnAsEffect_ = on; }
+    void setDrawnAsEffect(bool on) {
+        if (on == drawnAsEffect_) return;
+        drawnAsEffect_ = on;
+        markChanged();
+    }
     bool isDrawnAsEffect() const { return drawnAsEffect_; }
 
     /// Free-form per-node value for the game (like a user tag).
