@@ -28,15 +28,12 @@ uint32_t g_passContext = 1;
 // The nodes whose draws sent something, in the order they sent, in this
 // pass and in the last one: a subtree at rest replays its stretch of the
 // last pass's list instead of being walked (see Node::replay). Both keep
-// their room, so a frame at rest allocates nothing.
-std::vector<Node*>& sentThisPass() {
-    static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
-    return *nodes;
-}
-std::vector<Node*>& sentLastPass() {
-    static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
-    return *nodes;
-}
+// their room, so a frame at rest allocates nothing; they live for the
+// process.
+std::vector<Node*>* g_sentThisPass = new std::vector<Node*>();
+std::vector<Node*>* g_sentLastPass = new std::vector<Node*>();
+std::vector<Node*>& sentThisPass() { return *g_sentThisPass; }
+const std::vector<Node*>& sentLastPass() { return *g_sentLastPass; }
 // One more whenever a walk does something a replay of the draws alone
 // would not repeat: a change of effect or batch, a visit of its own kind
 // (a clip's stencil), a draw made from inside another draw, a node with
@@ -99,13 +96,18 @@ const Node* Node::nothingSentBy_ = nullptr;
 uint32_t Node::visitEpoch_ = 1;
 
 void Node::markChangedUpwards() {
-    // A node marked in this epoch has every ancestor marked too (marking
-    // goes up to the root, and a node joining a parent marks the parent),
-    // so the walk stops at the first one.
+    // A node marked in this epoch has every ancestor marked too, up to the
+    // first hidden one (marking goes up to the root, and a node joining a
+    // parent marks the parent), so the walk stops at the first one.
     for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) {
-        n->changedAt_ = visitEpoch_;
         n->skippable_ = false;
         n->replayable_ = false;
+        // Nothing below a hidden node shows, so a change there goes no
+        // further (the aim line's dots move on while the line is hidden);
+        // showing the node again is a change of its own. The hidden node
+        // keeps its old mark, so that one reaches the root.
+        if (!n->visible_) return;
+        n->changedAt_ = visitEpoch_;
     }
 }
 
@@ -113,8 +115,8 @@ void Node::beginPass(const Renderer& renderer) {
     static const Renderer* lastRenderer = nullptr;
     static uint32_t lastView = 0;
     ++visitEpoch_;
-    std::swap(sentLastPass(), sentThisPass());
-    sentThisPass().clear();
+    std::swap(g_sentLastPass, g_sentThisPass);
+    g_sentThisPass->clear();
     if (&renderer != lastRenderer || renderer.getViewStamp() != lastView) {
         lastRenderer = &renderer;
         lastView = renderer.getViewStamp();

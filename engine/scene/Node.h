@@ -121,7 +121,9 @@ public:
     virtual void setVisible(bool visible) {
         if (visible == visible_) return;
         visible_ = visible;
+        // Hidden, it marks no further than itself: its parent draws less.
         markChanged();
+        if (!visible && parent_) parent_->markChanged();
     }
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor are visible.

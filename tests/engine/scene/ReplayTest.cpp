@@ -163,5 +163,29 @@ TEST_F(ReplayTest, AnyChangeToASubtreeAtRestShowsAsIfItWereDrawnAfresh) {
     }
 }
 
+TEST_F(ReplayTest, WhatMovesUnderAHiddenNodeShowsWhereItWentOnceTheNodeShows) {
+    Tree fresh = build();
+    fresh.c->setPosition(20, 30);
+    const auto expected = drawn();
+    fresh.group->removeFromParent();
+
+    Tree t = build();
+    t.holder->setVisible(false);
+    frames(3);
+    const auto withoutHolder = drawn();
+    ASSERT_EQ(withoutHolder.size(), 2u);
+    const int visits = t.group->visits;
+    // Moving on while hidden, as the aim line's dots do, leaves the rest at rest.
+    for (int i = 0; i < 5; ++i) {
+        t.c->setPosition(20 + i, 30);
+        EXPECT_EQ(drawn(), withoutHolder);
+    }
+    EXPECT_EQ(t.group->visits, visits) << "a change under a hidden node walked its ancestors";
+    t.c->setPosition(20, 30);
+    t.holder->setVisible(true);
+    EXPECT_EQ(drawn(), expected);
+    EXPECT_EQ(drawn(), expected);
+}
+
 }  // namespace
 }  // namespace enginetest
