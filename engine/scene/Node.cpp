@@ -30,12 +30,18 @@ uint32_t g_passContext = 1;
 // last pass's list instead of being walked (see Node::replay). Both keep
 // their room, so a frame at rest allocates nothing; they live for the
 // process.
-std::vector<Node*>* g_sentThisPass = new std::vector<Node*>();
-std::vector<Node*>* g_sentLastPass = new std::vector<Node*>();
-std::vector<Node*>& sentThisPass() { return *g_sentThisPass; }
-const std::vector<Node*>& sentLastPass() { return *g_sentLastPass; }
+// Each draw keeps whether it was drawn as an effect, which a replay sets
+// again as the walk did.
+struct SentDraw {
+    Node* node;
+    bool effect;
+};
+std::vector<SentDraw>* g_sentThisPass = new std::vector<SentDraw>();
+std::vector<SentDraw>* g_sentLastPass = new std::vector<SentDraw>();
+std::vector<SentDraw>& sentThisPass() { return *g_sentThisPass; }
+const std::vector<SentDraw>& sentLastPass() { return *g_sentLastPass; }
 // One more whenever a walk does something a replay of the draws alone
-// would not repeat: a change of effect or batch, a visit of its own kind
+// would not repeat: a batch of effects inside it, a visit of its own kind
 // (a clip's stencil), a draw made from inside another draw, a node with
 // children that sends from its own draw. A subtree whose walk saw no such
 // thing may be replayed.
@@ -580,25 +586,41 @@ inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
     if (nothingSentBy_ == this) return;
     ++g_drawsSent;
     if (!leaf) ++g_unreplayable;
-    sentThisPass().push_back(this);
+    sentThisPass().push_back({this, renderer.isDrawingEffect()});
 }
 
-inline bool Node::replaysUnder(const Node& parent, uint16_t cameraFlag) const {
+inline bool Node::replaysUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const {
     return replayable_ && replayEpoch_ + 1 == visitEpoch_ && parentStampSeen_ == parent.visitStamp_ &&
-           cameraFlag == cameraAtFullVisit_ && contextAtFullVisit_ == g_passContext;
+           cameraFlag == cameraAtFullVisit_ && contextAtFullVisit_ == g_passContext &&
+           renderer.isDrawingEffect() == effectAtFullVisit_;
 }
 
 void Node::replay(Renderer& renderer) {
     visitedIn_ = visitEpoch_;
-    std::vector<Node*>& now = sentThisPass();
-    const std::vector<Node*>& last = sentLastPass();
+    std::vector<SentDraw>& now = sentThisPass();
+    const std::vector<SentDraw>& last = sentLastPass();
     const uint32_t first = static_cast<uint32_t>(now.size());
-    // The same draws in the same order, each with its own kept world: what
-    // walking the subtree again would send, since nothing in it changed.
-    for (uint32_t i = replayFirst_, end = replayFirst_ + replayCount_; i < end; ++i) {
-        Node* n = last[i];
-        n->drawCounted(renderer, n->visitWorld_);
+    const bool liveEffect = renderer.isDrawingEffect();
+    // Its own batch of effects, as its walk has it.
+    const bool ownEffect = drawnAsEffect_ || liveEffect;
+    if (batchesEffects_) {
+        renderer.setDrawingEffect(ownEffect);
+        renderer.beginEffectBatch();
     }
+    // The same draws in the same order, each with its own kept world and
+    // as an effect or not: what walking the subtree again would send, since
+    // nothing in it changed.
+    for (uint32_t i = replayFirst_, end = replayFirst_ + replayCount_; i < end; ++i) {
+        const SentDraw& d = last[i];
+        if (d.effect != renderer.isDrawingEffect()) renderer.setDrawingEffect(d.effect);
+        d.node->drawCounted(renderer, d.node->visitWorld_);
+    }
+    if (batchesEffects_) {
+        renderer.setDrawingEffect(ownEffect);
+        renderer.endEffectBatch();
+        ++g_unreplayable;  // the subtree it is in holds a batch
+    }
+    renderer.setDrawingEffect(liveEffect);
     replayFirst_ = first;
     replayCount_ = static_cast<uint32_t>(now.size()) - first;
     replayEpoch_ = visitEpoch_;
@@ -612,9 +634,9 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     const uint32_t unreplayableBefore = g_unreplayable;
     const uint32_t firstSent = static_cast<uint32_t>(sentThisPass().size());
     sortChildrenIfNeeded();
-    const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
+    const bool liveEffect = renderer.isDrawingEffect();
+    const bool effectStarts = drawnAsEffect_ && !liveEffect;
     if (effectStarts) renderer.setDrawingEffect(true);
-    if (effectStarts || batchesEffects_) ++g_unreplayable;
     if (children_.empty()) {
         if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
     } else {
@@ -637,7 +659,7 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
             // The children are always handed this node's own world, so a
             // child at rest under it can tell without being called.
             if (child->restsUnder(*this, renderer, cameraFlag)) continue;
-            if (child->replaysUnder(*this, cameraFlag)) {
+            if (child->replaysUnder(*this, renderer, cameraFlag)) {
                 child->replay(renderer);
             } else {
                 if (!child->plainVisit_) ++g_unreplayable;
@@ -668,6 +690,9 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     replayFirst_ = firstSent;
     replayCount_ = static_cast<uint32_t>(sentThisPass().size()) - firstSent;
     replayEpoch_ = epoch;
+    effectAtFullVisit_ = liveEffect;
+    // A replay repeats its own batch of effects, not one inside it.
+    if (batchesEffects_) ++g_unreplayable;
     stampAtFullVisit_ = visitStamp_;
     cameraAtFullVisit_ = cameraFlag;
     contextAtFullVisit_ = g_passContext;

@@ -259,9 +259,10 @@ private:
     /// True when this child's subtree may send again what it sent in the
     /// last pass without being walked: nothing in it changed, it has not
     /// moved, and its last walk did nothing but draw (see replay).
-    inline bool replaysUnder(const Node& parent, uint16_t cameraFlag) const;
+    inline bool replaysUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
     /// Calls the draws that sent something in the subtree's last walk (or
-    /// replay), in the same order, each with its node's kept world.
+    /// replay), in the same order, each with its node's kept world and
+    /// effect flag, inside its own batch of effects when it has one.
     void replay(Renderer& renderer);
     static const Node* nothingSentBy_;
     static uint32_t visitEpoch_;  // one more for each walk from a root
@@ -324,6 +325,7 @@ private:
     // stretch of the last pass's list of nodes that sent.
     bool replayable_ = false;
     uint32_t replayFirst_ = 0, replayCount_ = 0, replayEpoch_ = 0;
+    bool effectAtFullVisit_ = false;  // whether the walk began inside an effect
     uint32_t visitedIn_ = 0;        // the epoch of its last visit
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 

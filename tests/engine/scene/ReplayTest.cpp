@@ -93,6 +93,7 @@ protected:
         t.group->addChild(t.a, 1);
         t.group->addChild(t.b, -1);
         t.group->addChild(t.holder, 2);
+        t.b->setDrawnAsEffect(true);
         t.holder->addChild(t.c);
         Sprite* hidden = picture(0, 0);
         hidden->setVisible(false);
@@ -112,6 +113,7 @@ TEST_F(ReplayTest, ASubtreeAtRestSendsTheSameWithoutBeingWalked) {
     Tree t = build();
     const auto first = drawn();
     ASSERT_EQ(first.size(), 3u);
+    EXPECT_TRUE(first[0].effect) << "the picture drawn first is an effect";
     frames(1);
     const int visits = t.group->visits;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(drawn(), first) << "frame " << i;
@@ -143,6 +145,8 @@ TEST_F(ReplayTest, AnyChangeToASubtreeAtRestShowsAsIfItWereDrawnAfresh) {
         {"a picture flips", [](Tree& t) { t.b->setFlippedX(true); }},
         {"a picture blends additively", [](Tree& t) { t.a->setBlendMode(BlendMode::Additive); }},
         {"the group becomes an effect", [](Tree& t) { t.group->setDrawnAsEffect(true); }},
+        {"a picture stops being an effect", [](Tree& t) { t.b->setDrawnAsEffect(false); }},
+        {"the group batches its effects", [](Tree& t) { t.group->setBatchesEffects(true); }},
         {"a picture leaves the camera", [](Tree& t) { t.c->setCameraMask(2); }},
         {"a picture is added", [](Tree& t) { t.holder->addChild(Sprite::createWithTexture(t.a->getTexture())); }},
         {"a picture is taken away", [](Tree& t) { t.a->removeFromParent(); }},
