@@ -36,10 +36,30 @@ struct SentDraw {
     Node* node;
     bool effect;
 };
-std::vector<SentDraw>* g_sentThisPass = new std::vector<SentDraw>();
-std::vector<SentDraw>* g_sentLastPass = new std::vector<SentDraw>();
-std::vector<SentDraw>& sentThisPass() { return *g_sentThisPass; }
-const std::vector<SentDraw>& sentLastPass() { return *g_sentLastPass; }
+// A plain growing array: adding to it is a few instructions, and the rare
+// growth is out of the way of the draws.
+struct SentList {
+    SentDraw* data = nullptr;
+    uint32_t count = 0, room = 0;
+    size_t size() const { return count; }
+    const SentDraw& operator[](size_t i) const { return data[i]; }
+    void clear() { count = 0; }
+    void push(const SentDraw& d) {
+        if (count == room) grow();
+        data[count++] = d;
+    }
+    [[gnu::noinline]] void grow() {
+        room = room ? room * 2 : 256;
+        SentDraw* more = new SentDraw[room];
+        if (count) std::memcpy(more, data, count * sizeof(SentDraw));
+        delete[] data;
+        data = more;
+    }
+};
+SentList* g_sentThisPass = new SentList();
+SentList* g_sentLastPass = new SentList();
+SentList& sentThisPass() { return *g_sentThisPass; }
+const SentList& sentLastPass() { return *g_sentLastPass; }
 // One more whenever a walk does something a replay of the draws alone
 // would not repeat: a batch of effects inside it, a visit of its own kind
 // (a clip's stencil), a draw made from inside another draw, a node with
@@ -577,16 +597,16 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t camer
 inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
     // A replay calls only the draws, so a node with children may send from
     // its own draw only where it is walked (its draw may change them).
+    // Nor may a draw made from inside another draw be replayed on its own.
     const bool leaf = children_.empty();
-    if (g_drawNesting != 0) ++g_unreplayable;
-    ++g_drawNesting;
+    const int nesting = g_drawNesting++;
     nothingSentBy_ = nullptr;
     draw(renderer, transform);
-    --g_drawNesting;
+    g_drawNesting = nesting;
     if (nothingSentBy_ == this) return;
     ++g_drawsSent;
-    if (!leaf) ++g_unreplayable;
-    sentThisPass().push_back({this, renderer.isDrawingEffect()});
+    if (nesting != 0 || !leaf) ++g_unreplayable;
+    g_sentThisPass->push({this, renderer.isDrawingEffect()});
 }
 
 inline bool Node::replaysUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const {
@@ -597,8 +617,8 @@ inline bool Node::replaysUnder(const Node& parent, const Renderer& renderer, uin
 
 void Node::replay(Renderer& renderer) {
     visitedIn_ = visitEpoch_;
-    std::vector<SentDraw>& now = sentThisPass();
-    const std::vector<SentDraw>& last = sentLastPass();
+    SentList& now = sentThisPass();
+    const SentList& last = sentLastPass();
     const uint32_t first = static_cast<uint32_t>(now.size());
     const bool liveEffect = renderer.isDrawingEffect();
     // Its own batch of effects, as its walk has it.
