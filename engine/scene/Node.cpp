@@ -594,7 +594,8 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t camer
     contextAtFullVisit_ = g_passContext;
 }
 
-inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+// Inlined everywhere: it is on the path of every draw.
+[[gnu::always_inline]] inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
     // A replay calls only the draws, so a node with children may send from
     // its own draw only where it is walked (its draw may change them).
     // Nor may a draw made from inside another draw be replayed on its own.
@@ -630,11 +631,21 @@ void Node::replay(Renderer& renderer) {
     // The same draws in the same order, each with its own kept world and
     // as an effect or not: what walking the subtree again would send, since
     // nothing in it changed.
-    for (uint32_t i = replayFirst_, end = replayFirst_ + replayCount_; i < end; ++i) {
-        const SentDraw& d = last[i];
-        if (d.effect != renderer.isDrawingEffect()) renderer.setDrawingEffect(d.effect);
-        d.node->drawCounted(renderer, d.node->visitWorld_);
+    // (drawCounted's steps, with the nesting kept for the whole stretch.)
+    const int nesting = g_drawNesting;
+    g_drawNesting = nesting + 1;
+    for (const SentDraw *d = last.data + replayFirst_, *end = d + replayCount_; d != end; ++d) {
+        Node* n = d->node;
+        if (d->effect != renderer.isDrawingEffect()) renderer.setDrawingEffect(d->effect);
+        const bool leaf = n->children_.empty();
+        nothingSentBy_ = nullptr;
+        n->draw(renderer, n->visitWorld_);
+        if (nothingSentBy_ == n) continue;
+        ++g_drawsSent;
+        if (nesting != 0 || !leaf) ++g_unreplayable;
+        now.push({n, renderer.isDrawingEffect()});
     }
+    g_drawNesting = nesting;
     if (batchesEffects_) {
         renderer.setDrawingEffect(ownEffect);
         renderer.endEffectBatch();
