@@ -25,6 +25,49 @@ int visitDepth = 0;
 // Changes whenever a walk from a root draws for another renderer or view.
 uint32_t g_passContext = 1;
 
+// The nodes whose draws sent something, in the order they sent, in this
+// pass and in the last one: a subtree at rest replays its stretch of the
+// last pass's list instead of being walked (see Node::replay). Both keep
+// their room, so a frame at rest allocates nothing; they live for the
+// process.
+// Each draw keeps whether it was drawn as an effect, which a replay sets
+// again as the walk did.
+struct SentDraw {
+    Node* node;
+    bool effect;
+};
+// A plain growing array: adding to it is a few instructions, and the rare
+// growth is out of the way of the draws.
+struct SentList {
+    SentDraw* data = nullptr;
+    uint32_t count = 0, room = 0;
+    size_t size() const { return count; }
+    const SentDraw& operator[](size_t i) const { return data[i]; }
+    void clear() { count = 0; }
+    void push(const SentDraw& d) {
+        if (count == room) grow();
+        data[count++] = d;
+    }
+    [[gnu::noinline]] void grow() {
+        room = room ? room * 2 : 256;
+        SentDraw* more = new SentDraw[room];
+        if (count) std::memcpy(more, data, count * sizeof(SentDraw));
+        delete[] data;
+        data = more;
+    }
+};
+SentList* g_sentThisPass = new SentList();
+SentList* g_sentLastPass = new SentList();
+SentList& sentThisPass() { return *g_sentThisPass; }
+const SentList& sentLastPass() { return *g_sentLastPass; }
+// One more whenever a walk does something a replay of the draws alone
+// would not repeat: a batch of effects inside it, a visit of its own kind
+// (a clip's stencil), a draw made from inside another draw, a node with
+// children that sends from its own draw. A subtree whose walk saw no such
+// thing may be replayed.
+uint32_t g_unreplayable = 0;
+int g_drawNesting = 0;
+
 std::vector<Node*>& releasedWhileDrawing() {
     static std::vector<Node*>* nodes = new std::vector<Node*>();  // lives for the process
     return *nodes;
@@ -79,12 +122,18 @@ const Node* Node::nothingSentBy_ = nullptr;
 uint32_t Node::visitEpoch_ = 1;
 
 void Node::markChangedUpwards() {
-    // A node marked in this epoch has every ancestor marked too (marking
-    // goes up to the root, and a node joining a parent marks the parent),
-    // so the walk stops at the first one.
+    // A node marked in this epoch has every ancestor marked too, up to the
+    // first hidden one (marking goes up to the root, and a node joining a
+    // parent marks the parent), so the walk stops at the first one.
     for (Node* n = this; n && n->changedAt_ != visitEpoch_; n = n->parent_) {
-        n->changedAt_ = visitEpoch_;
         n->skippable_ = false;
+        n->replayable_ = false;
+        // Nothing below a hidden node shows, so a change there goes no
+        // further (the aim line's dots move on while the line is hidden);
+        // showing the node again is a change of its own. The hidden node
+        // keeps its old mark, so that one reaches the root.
+        if (!n->visible_) return;
+        n->changedAt_ = visitEpoch_;
     }
 }
 
@@ -92,6 +141,8 @@ void Node::beginPass(const Renderer& renderer) {
     static const Renderer* lastRenderer = nullptr;
     static uint32_t lastView = 0;
     ++visitEpoch_;
+    std::swap(g_sentLastPass, g_sentThisPass);
+    g_sentThisPass->clear();
     if (&renderer != lastRenderer || renderer.getViewStamp() != lastView) {
         lastRenderer = &renderer;
         lastView = renderer.getViewStamp();
@@ -251,7 +302,10 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (!parent_) return;
+    // The order of the parent's draws changes.
+    parent_->childrenDirty_ = true;
+    parent_->markChanged();
 }
 
 // --- geometry -----------------------------------------------------------------
@@ -511,18 +565,96 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint16_t camer
     if (visitDepth == 0) beginPass(renderer);
     visitedIn_ = visitEpoch_;
     // Stays put while the children are visited: only this node's own next
-    // visit recomputes it.
-    const Mat4& transform = worldTransformFor(parentTransform);
+    // visit recomputes it. Under its parent's own world at rest, the common
+    // case by far, the kept one is taken without a call.
+    const Mat4& transform = visitWorldValid_ && !transformDirty_ && parent_ &&
+                                    &parentTransform == &parent_->visitWorld_ &&
+                                    parentStampSeen_ == parent_->visitStamp_
+                                ? visitWorld_
+                                : worldTransformFor(parentTransform);
     if (skippable_ && visitStamp_ == stampAtFullVisit_ && cameraFlag == cameraAtFullVisit_ &&
         contextAtFullVisit_ == g_passContext)
         return;
-    visitFully(renderer, transform, cameraFlag);
+    if (!children_.empty() || visitDepth == 0) {
+        visitFully(renderer, transform, cameraFlag);
+        return;
+    }
+    // A leaf inside a walk: what visitFully does for it, without the call.
+    const uint32_t epoch = visitEpoch_;
+    const uint32_t sentBefore = g_drawsSent;
+    const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
+    if (effectStarts) renderer.setDrawingEffect(true);
+    ++visitDepth;
+    if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
+    --visitDepth;
+    if (effectStarts) renderer.setDrawingEffect(false);
+    skippable_ = g_drawsSent == sentBefore && changedAt_ < epoch;
+    stampAtFullVisit_ = visitStamp_;
+    cameraAtFullVisit_ = cameraFlag;
+    contextAtFullVisit_ = g_passContext;
 }
 
-void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+// Inlined everywhere: it is on the path of every draw.
+[[gnu::always_inline]] inline void Node::drawCounted(Renderer& renderer, const Mat4& transform) {
+    // A replay calls only the draws, so a node with children may send from
+    // its own draw only where it is walked (its draw may change them).
+    // Nor may a draw made from inside another draw be replayed on its own.
+    const bool leaf = children_.empty();
+    const int nesting = g_drawNesting++;
     nothingSentBy_ = nullptr;
     draw(renderer, transform);
-    if (nothingSentBy_ != this) ++g_drawsSent;
+    g_drawNesting = nesting;
+    if (nothingSentBy_ == this) return;
+    ++g_drawsSent;
+    if (nesting != 0 || !leaf) ++g_unreplayable;
+    g_sentThisPass->push({this, renderer.isDrawingEffect()});
+}
+
+inline bool Node::replaysUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const {
+    return replayable_ && replayEpoch_ + 1 == visitEpoch_ && parentStampSeen_ == parent.visitStamp_ &&
+           cameraFlag == cameraAtFullVisit_ && contextAtFullVisit_ == g_passContext &&
+           renderer.isDrawingEffect() == effectAtFullVisit_;
+}
+
+void Node::replay(Renderer& renderer) {
+    visitedIn_ = visitEpoch_;
+    SentList& now = sentThisPass();
+    const SentList& last = sentLastPass();
+    const uint32_t first = static_cast<uint32_t>(now.size());
+    const bool liveEffect = renderer.isDrawingEffect();
+    // Its own batch of effects, as its walk has it.
+    const bool ownEffect = drawnAsEffect_ || liveEffect;
+    if (batchesEffects_) {
+        renderer.setDrawingEffect(ownEffect);
+        renderer.beginEffectBatch();
+    }
+    // The same draws in the same order, each with its own kept world and
+    // as an effect or not: what walking the subtree again would send, since
+    // nothing in it changed.
+    // (drawCounted's steps, with the nesting kept for the whole stretch.)
+    const int nesting = g_drawNesting;
+    g_drawNesting = nesting + 1;
+    for (const SentDraw *d = last.data + replayFirst_, *end = d + replayCount_; d != end; ++d) {
+        Node* n = d->node;
+        if (d->effect != renderer.isDrawingEffect()) renderer.setDrawingEffect(d->effect);
+        const bool leaf = n->children_.empty();
+        nothingSentBy_ = nullptr;
+        n->draw(renderer, n->visitWorld_);
+        if (nothingSentBy_ == n) continue;
+        ++g_drawsSent;
+        if (nesting != 0 || !leaf) ++g_unreplayable;
+        now.push({n, renderer.isDrawingEffect()});
+    }
+    g_drawNesting = nesting;
+    if (batchesEffects_) {
+        renderer.setDrawingEffect(ownEffect);
+        renderer.endEffectBatch();
+        ++g_unreplayable;  // the subtree it is in holds a batch
+    }
+    renderer.setDrawingEffect(liveEffect);
+    replayFirst_ = first;
+    replayCount_ = static_cast<uint32_t>(now.size()) - first;
+    replayEpoch_ = visitEpoch_;
 }
 
 void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t cameraFlag) {
@@ -530,8 +662,11 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     ++visitDepth;
     const uint32_t epoch = visitEpoch_;
     const uint32_t sentBefore = g_drawsSent;
+    const uint32_t unreplayableBefore = g_unreplayable;
+    const uint32_t firstSent = static_cast<uint32_t>(sentThisPass().size());
     sortChildrenIfNeeded();
-    const bool effectStarts = drawnAsEffect_ && !renderer.isDrawingEffect();
+    const bool liveEffect = renderer.isDrawingEffect();
+    const bool effectStarts = drawnAsEffect_ && !liveEffect;
     if (effectStarts) renderer.setDrawingEffect(true);
     if (children_.empty()) {
         if (cameraMask_ & cameraFlag) drawCounted(renderer, transform);
@@ -555,13 +690,19 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
             // The children are always handed this node's own world, so a
             // child at rest under it can tell without being called.
             if (child->restsUnder(*this, renderer, cameraFlag)) continue;
-            child->visit(renderer, transform, cameraFlag);
+            if (child->replaysUnder(*this, renderer, cameraFlag)) {
+                child->replay(renderer);
+            } else {
+                if (!child->plainVisit_) ++g_unreplayable;
+                child->visit(renderer, transform, cameraFlag);
+            }
             if (childrenVersion_ != version) {
                 changed = true;
                 break;
             }
         }
         if (changed) {
+            ++g_unreplayable;
             visitRestAfterChange(renderer, transform, cameraFlag, drewSelf);
         } else if (!drewSelf && (cameraMask_ & cameraFlag)) {
             drawCounted(renderer, transform);
@@ -573,6 +714,16 @@ void Node::visitFully(Renderer& renderer, const Mat4& transform, uint16_t camera
     // A change marked during this walk (a draw that edits the tree) keeps
     // the subtree walked next time.
     skippable_ = g_drawsSent == sentBefore && changedAt_ < epoch;
+    // What it sent may be sent again next time without a walk, when it
+    // sent something and nothing of the above happened in it.
+    replayable_ = !root && !skippable_ && plainVisit_ && g_unreplayable == unreplayableBefore && changedAt_ < epoch &&
+                  !children_.empty();
+    replayFirst_ = firstSent;
+    replayCount_ = static_cast<uint32_t>(sentThisPass().size()) - firstSent;
+    replayEpoch_ = epoch;
+    effectAtFullVisit_ = liveEffect;
+    // A replay repeats its own batch of effects, not one inside it.
+    if (batchesEffects_) ++g_unreplayable;
     stampAtFullVisit_ = visitStamp_;
     cameraAtFullVisit_ = cameraFlag;
     contextAtFullVisit_ = g_passContext;

@@ -121,7 +121,9 @@ public:
     virtual void setVisible(bool visible) {
         if (visible == visible_) return;
         visible_ = visible;
+        // Hidden, it marks no further than itself: its parent draws less.
         markChanged();
+        if (!visible && parent_) parent_->markChanged();
     }
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor are visible.
@@ -191,14 +193,22 @@ public:
     /// when it is one itself), so a busy board of bursts and score labels
     /// costs a few draw calls instead of two per cell. Clipped content is
     /// never held.
-    void setBatchesEffects(bool on) { batchesEffects_ = on; }
+    void setBatchesEffects(bool on) {
+        if (on == batchesEffects_) return;
+        batchesEffects_ = on;
+        markChanged();
+    }
     bool isBatchingEffects() const { return batchesEffects_; }
     /// Marks this node's subtree as an effect (particles, animations, text
     /// that pops up): inside an effect batch, effects may change order among
     /// themselves to share draw calls; against everything else the order
     /// stays as drawn wherever they overlap. Particles, armatures and labels
     /// are effects unless told otherwise.
-    void setDrawnAsEffect(bool on) { drawnAsEffect_ = on; }
+    void setDrawnAsEffect(bool on) {
+        if (on == drawnAsEffect_) return;
+        drawnAsEffect_ = on;
+        markChanged();
+    }
     bool isDrawnAsEffect() const { return drawnAsEffect_; }
 
     /// Free-form per-node value for the game (like a user tag).
@@ -246,6 +256,14 @@ private:
     /// or at rest after sending nothing (see visit). Asked by the parent's
     /// walk, which saves the call for most of a board's off-screen cells.
     inline bool restsUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
+    /// True when this child's subtree may send again what it sent in the
+    /// last pass without being walked: nothing in it changed, it has not
+    /// moved, and its last walk did nothing but draw (see replay).
+    inline bool replaysUnder(const Node& parent, const Renderer& renderer, uint16_t cameraFlag) const;
+    /// Calls the draws that sent something in the subtree's last walk (or
+    /// replay), in the same order, each with its node's kept world and
+    /// effect flag, inside its own batch of effects when it has one.
+    void replay(Renderer& renderer);
     static const Node* nothingSentBy_;
     static uint32_t visitEpoch_;  // one more for each walk from a root
     static void beginPass(const Renderer& renderer);
@@ -303,6 +321,11 @@ private:
     uint16_t cameraAtFullVisit_ = 0;
     bool skippable_ = false;
     bool plainVisit_ = true;
+    // Whether the last walk (or replay) may be replayed, and its draws: a
+    // stretch of the last pass's list of nodes that sent.
+    bool replayable_ = false;
+    uint32_t replayFirst_ = 0, replayCount_ = 0, replayEpoch_ = 0;
+    bool effectAtFullVisit_ = false;  // whether the walk began inside an effect
     uint32_t visitedIn_ = 0;        // the epoch of its last visit
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 

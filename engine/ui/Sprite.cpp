@@ -209,6 +209,21 @@ void Sprite::computeQuad(const Mat4& transform, Vertex out[4]) const {
 }
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform) {
+    // At rest under a parent at rest: the kept quad as it stands, checked
+    // without the work (and the call) the slow way below costs.
+    const uint32_t stamp = worldStampOf(transform);
+    if (stamp != 0 && stamp == quadWorldStamp_ && !quadDirty_ && !quadOffScreen_ && texture_ &&
+        quadRenderer_ == &renderer && quadViewStamp_ == renderer.getViewStamp() &&
+        quadColor_ == getDisplayedColor() && quadOpacity_ == getDisplayedOpacity() &&
+        quadContentSize_ == getContentSize() && quadTextureWide_ == texture_->getPixelsWide() &&
+        quadTextureHigh_ == texture_->getPixelsHigh()) {
+        renderer.drawQuad(texture_, programState_.get(), blend_, quad_);
+        return;
+    }
+    drawChanged(renderer, transform);
+}
+
+void Sprite::drawChanged(Renderer& renderer, const Mat4& transform) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) {
         reportNothingSent();
         return;

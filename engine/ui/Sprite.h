@@ -87,6 +87,9 @@ private:
     bool stretch_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     void assignTexture(Texture2D* texture);
+    /// The draw when the kept quad may not do: made again if anything that
+    /// decides it changed, and culled again for a new view.
+    void drawChanged(Renderer& renderer, const Mat4& transform);
     // The quad must be made again, and what it covers may differ.
     void pictureChanged() {
         quadDirty_ = true;
