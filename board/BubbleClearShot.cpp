@@ -3,6 +3,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/LineBall.h"
+#include "board/RipplePush.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
@@ -156,14 +157,7 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
             PopCell* cell = cellLayer->grid[r][c];
             if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
             cell->rippling = true;
-            engine::Vec2 delta = cell->getPosition() - origin;
-            double dx = delta.x, dy = delta.y;
-            double g = std::sqrt(dx * dx + dy * dy);
-            double angle;
-            if (dx == 0) angle = dy > 0 ? M_PI / 2 : 3 * M_PI / 2;
-            else angle = std::atan(dy / dx) + (dx < 0 ? M_PI : 0);
-            double s = (h - g) / 100.0;
-            engine::Vec2 push{static_cast<float>(std::cos(angle) * s), static_cast<float>(std::sin(angle) * s)};
+            engine::Vec2 push = ripplePush(cell->getPosition() - origin, h);
             waves.push_back({cell, cell->getPosition(), push});
         }
     }
