@@ -152,14 +152,24 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
     waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
-    for (int r = 0; r < BubbleNode::kRows; ++r) {
-        for (int c = 0; c < BubbleNode::kCols; ++c) {
-            PopCell* cell = cellLayer->grid[r][c];
-            if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
-            cell->rippling = true;
-            engine::Vec2 push = ripplePush(cell->getPosition() - origin, h);
-            waves.push_back({cell, cell->getPosition(), push});
+    // Every slot in reading order. The cells a few slots ahead are asked
+    // for early, so that their memory arrives while these are worked out:
+    // on a full board the walk waits on memory more than it computes.
+    constexpr int kCols = BubbleNode::kCols, kSlots = BubbleNode::kRows * kCols, kAhead = 8;
+    auto slot = [this](int i) { return cellLayer->grid[i / kCols][i % kCols]; };
+    for (int i = 0; i < kSlots; ++i) {
+        if (i + kAhead < kSlots) {
+            if (const PopCell* next = slot(i + kAhead)) {
+                __builtin_prefetch(&next->rippling);
+                __builtin_prefetch(&next->isMissile);
+                __builtin_prefetch(&next->getPosition());
+            }
         }
+        PopCell* cell = slot(i);
+        if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
+        cell->rippling = true;
+        engine::Vec2 push = ripplePush(cell->getPosition() - origin, h);
+        waves.push_back({cell, cell->getPosition(), push});
     }
     if (waves.empty()) return;
     auto* ripple = new RippleAction(std::move(waves));

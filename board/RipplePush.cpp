@@ -1,8 +1,20 @@
 #include "board/RipplePush.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
+
+/// The float next to f, away from 0 (up) or towards it (down); f is finite
+/// and not 0. Floats of one sign are ordered as their bits are.
+float nextFloat(float f, bool awayFromZero) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    bits = awayFromZero ? bits + 1 : bits - 1;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 /// Whether v rounds to the same float as every value within margin of it:
 /// false near a rounding boundary, for 0, and for what is not finite.
@@ -12,9 +24,9 @@ bool roundsSafely(double v, double margin) {
     if (f == 0.f || !std::isfinite(f)) return false;
     // The boundaries are halfway to the neighbouring floats; a double holds
     // each halfway point exactly.
-    const double below = (static_cast<double>(f) + std::nextafter(f, -INFINITY)) / 2.0;
-    const double above = (static_cast<double>(f) + std::nextafter(f, INFINITY)) / 2.0;
-    return v - below > margin && above - v > margin;
+    const double outer = (static_cast<double>(f) + nextFloat(f, true)) / 2.0;
+    const double inner = (static_cast<double>(f) + nextFloat(f, false)) / 2.0;
+    return std::fabs(v - outer) > margin && std::fabs(v - inner) > margin;
 }
 
 }  // namespace
@@ -32,14 +44,15 @@ engine::Vec2 ripplePushByAngle(engine::Vec2 delta, double h) {
 engine::Vec2 ripplePush(engine::Vec2 delta, double h) {
     double dx = delta.x, dy = delta.y;
     double g = std::sqrt(dx * dx + dy * dy);
-    double s = (h - g) / 100.0;
-    double x = dx / g * s, y = dy / g * s;
-    // cos and sin of the angle differ from dx / g and dy / g by a few units
-    // in the last place of a double (some 1e-15 at most); a margin a
-    // thousand times that keeps the float the same. Within it (about one
+    // (h - g) / 100 along the unit offset, with one division. cos and sin
+    // of the angle, times (h - g) / 100, differ from this by a few units in
+    // the last place of a double (some 1e-15 of the push at most); a margin
+    // a thousand times that keeps the float the same. Within it (about one
     // value in ten thousand, and every exact zero: cos of a right angle is
     // not quite 0) the angle decides.
-    const double margin = 1e-12 * (std::fabs(s) + 1.0);
+    const double k = (h - g) / (100.0 * g);
+    const double x = dx * k, y = dy * k;
+    const double margin = 1e-12 * (std::fabs(h - g) * 0.01 + 1.0);
     if (roundsSafely(x, margin) && roundsSafely(y, margin)) return {static_cast<float>(x), static_cast<float>(y)};
     return ripplePushByAngle(delta, h);
 }
