@@ -69,6 +69,11 @@ struct TurnFigures {
     double engineFrame = 0;
     double worstFrame = 0;  // the landing's frame counted with its engine part
     int frames = 0;
+    // Where the logic goes: the landing, and the last frame above a quiet
+    // one (the hanging check and the judgement); the rest is the frames of
+    // the ripple and the cascade.
+    double landing = 0;
+    double lastFrame = 0;
 };
 
 /// Under `valgrind --tool=callgrind --collect-atstart=no`, BUBBLE_TURN_COUNT
@@ -112,7 +117,7 @@ TurnFigures playTurn(BubbleClear* board) {
     double t0 = processCpuSeconds();
     board->shootLanding();
     double landing = processCpuSeconds() - t0;
-    f.total = f.logic = landing;
+    f.total = f.logic = f.landing = landing;
     f.worstFrame = landing + f.engineFrame;
     // The turn ends at the judgement, which refills the launcher.
     for (int i = 0; i < 240 && board->nextBubble == next.get(); ++i) {
@@ -121,6 +126,7 @@ TurnFigures playTurn(BubbleClear* board) {
         double frame = processCpuSeconds() - a;
         f.total += frame;
         f.logic += std::max(0.0, frame - f.engineFrame);
+        f.lastFrame = std::max(0.0, frame - f.engineFrame);
         f.worstFrame = std::max(f.worstFrame, frame);
         ++f.frames;
     }
@@ -159,7 +165,7 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
     playTurn(oneBoard());
     endBoard();
 
-    std::vector<double> totals, logics, worstFrames, engineFrames;
+    std::vector<double> totals, logics, worstFrames, engineFrames, landings, lastFrames;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,6 +178,8 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
         logics.push_back(f.logic);
         worstFrames.push_back(f.worstFrame);
         engineFrames.push_back(f.engineFrame);
+        landings.push_back(f.landing);
+        lastFrames.push_back(f.lastFrame);
         frames = f.frames;
         endBoard();
         state.ResumeTiming();
@@ -183,6 +191,8 @@ void BM_TurnWorstFullBoard(benchmark::State& state) {
     state.counters["max_worst_frame_ms"] = *std::max_element(worstFrames.begin(), worstFrames.end()) * 1e3;
     state.counters["engine_frame_ms"] = median(engineFrames) * 1e3;
     state.counters["frames"] = frames;
+    state.counters["landing_ms"] = median(landings) * 1e3;
+    state.counters["last_frame_ms"] = median(lastFrames) * 1e3;
     director.setRenderer(nullptr);
 }
 

@@ -52,10 +52,13 @@ void BubbleClear::findBubbleToDrop() {
         }
     }
 
-    GridGeometry g = geometry();
     int fallen = 0;  // each one clears 0.01 s after the one before it
     TimedCalls* clears = TimedCalls::create();
     clears->reserve(BubbleNode::kRows * BubbleNode::kCols);
+    // The falling cells' bodies, all made at once after the walk. Nothing
+    // in the walk asks for a body, and no body's motion depends on another.
+    std::vector<FallingBody::Start> falling;
+    falling.reserve(BubbleNode::kRows * BubbleNode::kCols);
     for (int r = 0; r < BubbleNode::kRows; ++r) {
         for (int c = 0; c < BubbleNode::kCols; ++c) {
             PopCell* cell = cellLayer->grid[r][c];
@@ -71,20 +74,12 @@ void BubbleClear::findBubbleToDrop() {
                 cellLayer->setCell(r, c, nullptr);
             } else {
                 if (winDialog) ++winDialog->droppedCount;
-                FallingBodyDef body;
-                body.radius = g.R();
-                body.restitution = 1.5f;
-                body.density = 0.5f;
-                body.mass = 1.f;
-                body.category = 1;
-                body.collisionMask = 4;
                 // u in 0..400 and v in 0..200, uniform and independent, from
                 // one draw over all their pairs: a full board lets thousands
                 // of cells fall in one frame.
                 int pair = engine::randomInt(0, 401 * 201 - 1);
                 int u = pair % 401, v = pair / 401;
-                body.velocity = {static_cast<float>(u - 200), static_cast<float>(v)};
-                FallingBody::add(cell, body);
+                falling.push_back({cell, {static_cast<float>(u - 200), static_cast<float>(v)}});
                 if (cell->hasNail && cell->nailSprite) cell->nailSprite->setVisible(false);
                 clears->add(1.0f + 0.01f * fallen, cell, [](engine::Node* held) {
                     // A cell that left the scene meanwhile has nothing to clear.
@@ -97,6 +92,7 @@ void BubbleClear::findBubbleToDrop() {
             }
         }
     }
+    FallingBody::addAll(falling);
     if (!clears->empty()) runAction(clears);
     if (fallen > 0 && engine::KeyValueStore::getInstance().getBoolForKey("soundOn", true))
         engine::AudioEngine::getInstance().playEffect("Sounds/jichuxiao.mp3");

@@ -3,6 +3,7 @@
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "board/LineBall.h"
+#include "board/RipplePush.h"
 #include "cells/AnimationPool.h"
 #include "cells/PopCell.h"
 #include "engine/actions/Actions.h"
@@ -151,21 +152,24 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
     waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
-    for (int r = 0; r < BubbleNode::kRows; ++r) {
-        for (int c = 0; c < BubbleNode::kCols; ++c) {
-            PopCell* cell = cellLayer->grid[r][c];
-            if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
-            cell->rippling = true;
-            engine::Vec2 delta = cell->getPosition() - origin;
-            double dx = delta.x, dy = delta.y;
-            double g = std::sqrt(dx * dx + dy * dy);
-            double angle;
-            if (dx == 0) angle = dy > 0 ? M_PI / 2 : 3 * M_PI / 2;
-            else angle = std::atan(dy / dx) + (dx < 0 ? M_PI : 0);
-            double s = (h - g) / 100.0;
-            engine::Vec2 push{static_cast<float>(std::cos(angle) * s), static_cast<float>(std::sin(angle) * s)};
-            waves.push_back({cell, cell->getPosition(), push});
+    // Every slot in reading order. The cells a few slots ahead are asked
+    // for early, so that their memory arrives while these are worked out:
+    // on a full board the walk waits on memory more than it computes.
+    constexpr int kCols = BubbleNode::kCols, kSlots = BubbleNode::kRows * kCols, kAhead = 8;
+    auto slot = [this](int i) { return cellLayer->grid[i / kCols][i % kCols]; };
+    for (int i = 0; i < kSlots; ++i) {
+        if (i + kAhead < kSlots) {
+            if (const PopCell* next = slot(i + kAhead)) {
+                __builtin_prefetch(&next->rippling);
+                __builtin_prefetch(&next->isMissile);
+                __builtin_prefetch(&next->getPosition());
+            }
         }
+        PopCell* cell = slot(i);
+        if (!cell || cell->rippling || (cell->isMissile && cell->isCleared)) continue;
+        cell->rippling = true;
+        engine::Vec2 push = ripplePush(cell->getPosition() - origin, h);
+        waves.push_back({cell, cell->getPosition(), push});
     }
     if (waves.empty()) return;
     auto* ripple = new RippleAction(std::move(waves));

@@ -1,5 +1,6 @@
 #include "board/BubbleNode.h"
 
+#include "board/FallingBody.h"
 #include "board/LevelFiles.h"
 #include "cells/AnimationPool.h"
 #include "cells/CellArt.h"
@@ -15,6 +16,11 @@ BubbleNode* BubbleNode::createWithLevel(int level) {
 }
 
 BubbleNode::~BubbleNode() { AnimationPool::getInstance()->releaseOwnedBy(this); }
+
+void BubbleNode::onExit() {
+    engine::Node::onExit();
+    for (engine::Node* child : getChildren()) FallingBody::disable(child);
+}
 
 bool BubbleNode::setCell(int row, int col, PopCell* cell) {
     if (!GridGeometry::inGrid(row, col)) return false;

@@ -46,6 +46,11 @@ public:
     /// Builds the grid from one level element's row strings.
     void initMap(const std::vector<std::string>& rows);
     ~BubbleNode() override;
+    /// A layer that leaves the scene (the level ends, mid-fall or not) takes
+    /// its falling cells' bodies out of the shared physics at once: they are
+    /// freed with the layer, not held until some later frame's step, and the
+    /// next board's hanging check finds the bodies' lists at their usual size.
+    void onExit() override;
 
     PopCell* cellAt(int row, int col) const {
         return GridGeometry::inGrid(row, col) ? grid[row][col] : nullptr;

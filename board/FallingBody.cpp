@@ -49,6 +49,26 @@ public:
         // board does not grow the lists cell by cell.
         if (bodies_.capacity() == 0) bodies_.reserve(4096);
         if ((bodies_.size() + 1) * 2 > slots_.size()) grow();
+        put(node, velocity);
+    }
+
+    void addAll(const std::vector<FallingBody::Start>& starts) {
+        if (starts.empty()) return;
+        if (bodies_.capacity() == 0) bodies_.reserve(4096);
+        bodies_.reserve(bodies_.size() + starts.size());
+        while ((bodies_.size() + starts.size()) * 2 > slots_.size()) grow();
+        // Each lookup starts at a slot far from the last one's: asking for
+        // the slot a few nodes ahead lets the misses overlap.
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < starts.size() && i < kAhead; ++i) __builtin_prefetch(&slots_[home(starts[i].node)]);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            if (i + kAhead < starts.size()) __builtin_prefetch(&slots_[home(starts[i + kAhead].node)]);
+            if (starts[i].node) put(starts[i].node, starts[i].velocity);
+        }
+    }
+
+    /// Adds or resets the node's body; the lists have room.
+    void put(engine::Node* node, engine::Vec2 velocity) {
         Slot& s = slots_[slotOf(node)];
         if (s.node == node) {
             bodies_[s.body] = Body{bodies_[s.body].node, velocity};
@@ -162,6 +182,8 @@ namespace FallingBody {
 void add(engine::Node* node, const FallingBodyDef& def) {
     if (node) World::get().add(node, def.velocity);
 }
+
+void addAll(const std::vector<Start>& starts) { World::get().addAll(starts); }
 
 bool has(const engine::Node* node) { return World::get().find(node) != nullptr; }
 

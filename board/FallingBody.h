@@ -30,6 +30,15 @@ namespace FallingBody {
 constexpr float kGravityY = -980.f;
 
 void add(engine::Node* node, const FallingBodyDef& def);
+/// One node and the velocity its body starts with.
+struct Start {
+    engine::Node* node;
+    engine::Vec2 velocity;
+};
+/// The same as add for each in turn, from defs that differ only in their
+/// velocity (a hanging check that lets a full board fall): the lookups of
+/// the whole batch overlap instead of waiting on memory one after another.
+void addAll(const std::vector<Start>& starts);
 bool has(const engine::Node* node);
 /// Makes the body static: the node stays where it is.
 void makeStatic(engine::Node* node);

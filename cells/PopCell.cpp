@@ -73,16 +73,28 @@ void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransf
     const BubbleNode* layer = BubbleNode::inVisit();
     if (layer && getParent() == layer && layer->hidesCell(*this, renderer, parentTransform)) {
         // Left out while it moves (a fall, the ripple, a scroll). Once it
-        // keeps still one whole visit, which draws nothing, lets the walk
-        // pass over it with no call at all for as long as it rests.
+        // has kept still for two frames, one whole visit, which draws
+        // nothing, lets the walk pass over it with no call at all for as
+        // long as it rests. One still frame is not enough: a move that
+        // replaces another (the scroll that follows a hanging check) leaves
+        // the layer still for a frame, and a whole visit of every hidden
+        // cell of a deep board then would be spent on cells that move on.
         const uint32_t under = layer->stampOfView(parentTransform);
         const engine::Vec2& at = getPosition();
         const bool still = under != 0 && under == hiddenUnder_ && at.x == hiddenAt_.x && at.y == hiddenAt_.y;
         hiddenUnder_ = under;
         hiddenAt_ = at;
-        if (!still) return;
+        if (!still) {
+            hiddenStillFrames_ = 0;
+            return;
+        }
+        if (hiddenStillFrames_ < 1) {
+            ++hiddenStillFrames_;
+            return;
+        }
     } else {
         hiddenUnder_ = 0;
+        hiddenStillFrames_ = 0;
     }
     engine::Node::visit(renderer, parentTransform, cameraFlag);
 }

@@ -164,9 +164,11 @@ private:
     // that comes back every few seconds allocates nothing.
     engine::RefPtr<engine::Action> iceWaitTimer_, eggWaitTimer_;
     // Where the cell was when it was last left out of a visit, and under
-    // which transform of its layer (0: not left out last time).
+    // which transform of its layer (0: not left out last time); the frames
+    // in a row it has been left out there since (at most 1 is counted).
     engine::Vec2 hiddenAt_;
     uint32_t hiddenUnder_ = 0;
+    uint8_t hiddenStillFrames_ = 0;
     engine::Node* addPicture(engine::Node* picture, int z, bool sizeToCell);
     void reserveRoomForEffects();
     void buildKind(char code);

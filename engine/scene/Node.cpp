@@ -199,8 +199,17 @@ void Node::insertChild(Node* child, int z) {
     child->parent_ = this;
     child->localZOrder_ = z;
     child->orderOfArrival_ = ++g_arrivalCounter;
-    children_.push_back(child);
-    childrenDirty_ = true;
+    if (childrenDirty_ || children_.empty()) {
+        children_.push_back(child);
+        childrenDirty_ = true;
+    } else {
+        // A list in order stays in order: the newcomer, the last to arrive,
+        // goes after every child of its z or lower. A board of two thousand
+        // cells that takes one more then sorts nothing in its next visit.
+        auto at = std::upper_bound(children_.begin(), children_.end(), z,
+                                   [](int zOrder, const Node* n) { return zOrder < n->localZOrder_; });
+        children_.insert(at, child);
+    }
     ++childrenVersion_;
     markChanged();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
