@@ -199,7 +199,7 @@ void BM_LevelTurnByRows(benchmark::State& state) {
     int level = kFirstRowsLevel + rows * 2 + (spine ? 1 : 0);
     bot::LocalStage stage({rowsContent()});
     double plan = 0, worst = 0, turnMs = 0;
-    int burst = 0, dropped = 0, turnFrames = 0, runs = 0;
+    int burst = 0, dropped = 0, turnFrames = 0, runs = 0, worstAt = 0;
     for (auto _ : state) {
         stage.enterLevel(level, 1);
         BubbleClear* board = untilReady(stage);
@@ -224,7 +224,11 @@ void BM_LevelTurnByRows(benchmark::State& state) {
             if (b && (bot::LevelBot::readyForShot(*b) || b->won)) break;
             double f0 = processCpuSeconds();
             stage.frame();
-            worst = std::max(worst, processCpuSeconds() - f0);
+            const double took = processCpuSeconds() - f0;
+            if (took > worst) {
+                worst = took;
+                worstAt = n;
+            }
         }
         double spent = processCpuSeconds() - t0;
         CALLGRIND_TOGGLE_COLLECT;
@@ -240,6 +244,7 @@ void BM_LevelTurnByRows(benchmark::State& state) {
     state.counters["dropped"] = dropped;
     state.counters["turn_frames"] = turnFrames;
     state.counters["worst_frame_ms"] = worst * 1e3;
+    state.counters["worst_frame_index"] = worstAt;
     state.counters["bot_plan_ms"] = runs ? plan / runs * 1e3 : 0;
 }
 BENCHMARK(BM_LevelTurnByRows)

@@ -116,14 +116,17 @@ void BubbleClear::winByClearing() {
     playSound("Sounds/allClear.mp3");
     TimedCalls* bursts = TimedCalls::create();
     if (cellLayer) {
+        // One call a cell, row by row; a deep board has thousands, so each
+        // is a plain function on its held cell, with no closure to allocate.
+        bursts->reserve(static_cast<size_t>(cellLayer->lowestOccupiedRow() + 1) * BubbleNode::kCols);
         for (int r = 0; r < BubbleNode::kRows; ++r) {
             for (int c = 0; c < BubbleNode::kCols; ++c) {
                 PopCell* cell = cellLayer->grid[r][c];
                 if (!cell) continue;
                 cellLayer->setCell(r, c, nullptr);
-                engine::RefPtr<PopCell> hold(cell);
-                bursts->add(0.02f * r, [hold] {
-                    if (hold->isRunning()) hold->noVoiceClear();
+                bursts->add(0.02f * r, cell, [](engine::Node* held) {
+                    auto* cell = static_cast<PopCell*>(held);
+                    if (cell->isRunning()) cell->noVoiceClear();
                 });
             }
         }
@@ -135,6 +138,7 @@ void BubbleClear::winByFalling() {
     GridGeometry g = geometry();
     TimedCalls* bursts = TimedCalls::create();
     if (cellLayer) {
+        bursts->reserve(static_cast<size_t>(cellLayer->lowestOccupiedRow() + 1) * BubbleNode::kCols);
         for (int r = 0; r < BubbleNode::kRows; ++r) {
             for (int c = 0; c < BubbleNode::kCols; ++c) {
                 PopCell* cell = cellLayer->grid[r][c];
@@ -149,11 +153,11 @@ void BubbleClear::winByFalling() {
                 int v = engine::randomInt(0, 200);
                 body.velocity = {static_cast<float>(u), static_cast<float>(v)};
                 FallingBody::add(cell, body);
-                engine::RefPtr<PopCell> hold(cell);
-                bursts->add(1.f, [hold] {
-                    if (!hold->isRunning()) return;
-                    FallingBody::disable(hold.get());
-                    hold->clearBubble();
+                bursts->add(1.f, cell, [](engine::Node* held) {
+                    auto* cell = static_cast<PopCell*>(held);
+                    if (!cell->isRunning()) return;
+                    FallingBody::disable(cell);
+                    cell->clearBubble();
                 });
                 cellLayer->setCell(r, c, nullptr);
             }
