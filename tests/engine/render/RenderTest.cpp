@@ -65,6 +65,34 @@ TEST_F(RenderTest, SheetFramesDrawTheirOwnPixelsRotatedOrNot) {
     EXPECT_EQ(litPixels(f, 150, 50, 250, 150), 8 * 16);
 }
 
+TEST_F(RenderTest, PicturesOverTheFrameEdgeDrawTheirVisiblePartInPlace) {
+    // 40 x 40 squares centred on two corners, and one turned 45 degrees
+    // across the left edge: only what lies inside the frame shows, exactly
+    // where it belongs.
+    Texture2D* white = solidTexture("test/white40", 40, {255, 255, 255, 255});
+    for (Vec2 at : {Vec2(0, 0), Vec2(kWidth, kHeight), Vec2(0, 640)}) {
+        Sprite* s = Sprite::createWithTexture(white);
+        s->setPosition(at);
+        if (at.y == 640) s->setRotation(45);
+        scene_->addChild(s);
+    }
+    FramePixels f = drawFrame();
+    EXPECT_EQ(litPixels(f, 0, 0, 40, 40), 20 * 20);
+    EXPECT_TRUE(isColor(f.at(19, 19), 255, 255, 255));
+    EXPECT_TRUE(isBlack(f.at(20, 5)));
+    EXPECT_TRUE(isBlack(f.at(5, 20)));
+    EXPECT_EQ(litPixels(f, kWidth - 40, kHeight - 40, kWidth, kHeight), 20 * 20);
+    EXPECT_TRUE(isColor(f.at(kWidth - 20, kHeight - 20), 255, 255, 255));
+    EXPECT_TRUE(isBlack(f.at(kWidth - 21, kHeight - 5)));
+    // Half the diamond: 800 pixels give or take its slanted edges, none
+    // further right than its tip at 28.3.
+    int half = litPixels(f, 0, 600, 40, 680);
+    EXPECT_NEAR(half, 800, 40);
+    EXPECT_EQ(litPixels(f, 29, 600, 40, 680), 0);
+    EXPECT_TRUE(isColor(f.at(0, 640), 255, 255, 255));
+    EXPECT_TRUE(isColor(f.at(27, 640), 255, 255, 255));
+}
+
 TEST_F(RenderTest, FragmentShaderFromFileSamplesItsBoundTexture) {
     ShaderProgram* program = ShaderProgram::createWithFragmentFile("render/normalmap.fsh");
     ASSERT_NE(program, nullptr);
