@@ -24,7 +24,9 @@ class Texture2D;
 ///   uniform sampler2D u_texture;  // the node's own texture (unit 0)
 ///   uniform float u_time;         // seconds of game time; declared as a
 ///                                 // vec4 it is (t, sin t, cos t, fract t)
-///   uniform mat4 u_viewProjection;
+///   uniform mat4 u_viewProjection;  // for gl_Position only: the GL
+///                                   // backend may map the frame onto part
+///                                   // of the clip volume
 class ShaderProgram : public Ref {
 public:
     /// The standard vertex shader with this fragment shader source.

@@ -208,6 +208,10 @@ bool GLRenderer::init(std::string& error) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    maxViewportWidth_ = viewport[0];
+    maxViewportHeight_ = viewport[1];
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     pageWidth_ = std::min(kPageWidth, int(largest));
@@ -231,7 +235,19 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     time_ = static_cast<float>(Director::getInstance().getTotalTime());
     stencil_.clear();
     writingStencil_ = false;
-    glViewport(0, 0, width_, height_);
+    // The driver cuts every triangle that crosses the edge of the clip
+    // volume, and it does so for whole runs of a batch: one picture hanging
+    // over the frame's edge sends its neighbours through the slow path too.
+    // A viewport twice the frame's size, centred on it, under a
+    // view-projection whose x and y are halved puts every window coordinate
+    // exactly where it was (halving is exact in floating point), while
+    // pictures up to half a frame past an edge are no longer cut: the
+    // framebuffer's own bounds stop what lies outside it. A side of odd
+    // length cannot be centred in whole pixels and keeps the plain viewport.
+    wideX_ = width_ % 2 == 0 && 2 * width_ <= maxViewportWidth_;
+    wideY_ = height_ % 2 == 0 && 2 * height_ <= maxViewportHeight_;
+    glViewport(wideX_ ? -width_ / 2 : 0, wideY_ ? -height_ / 2 : 0, wideX_ ? 2 * width_ : width_,
+               wideY_ ? 2 * height_ : height_);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
@@ -769,7 +785,12 @@ void GLRenderer::flush() {
     Program* program = writingStencil_ && alphaThreshold_ < 1 ? &alphaTest_ : programFor(batchState_.get());
     if (program == &standard_ && batchUntinted_) program = &untinted_;
     glUseProgram(program->id);
-    glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, viewProjection_.m);
+    Mat4 clip = viewProjection_;
+    for (int column = 0; column < 4; ++column) {
+        if (wideX_) clip.m[column * 4] *= 0.5f;
+        if (wideY_) clip.m[column * 4 + 1] *= 0.5f;
+    }
+    glUniformMatrix4fv(uniform(*program, "u_viewProjection"), 1, GL_FALSE, clip.m);
     if (program->timeType) {
         int loc = uniform(*program, "u_time");
         if (program->timeType == GL_FLOAT_VEC4)

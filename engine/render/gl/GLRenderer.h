@@ -86,6 +86,9 @@ private:
         unsigned timeType = 0;  // GL type of u_time, 0 when absent
     };
     int width_, height_;
+    // The viewport is twice the frame along a side (see beginFrame).
+    bool wideX_ = false, wideY_ = false;
+    int maxViewportWidth_ = 0, maxViewportHeight_ = 0;
     bool keepPixels_;
     unsigned context_;
     Program standard_, alphaTest_, untinted_;

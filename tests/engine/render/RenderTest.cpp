@@ -1,6 +1,10 @@
 // What the GL backend does with what nodes hand it: batches, shader
 // programs, pictures from sprite sheets, bars.
+#include <string>
+#include <utility>
+
 #include "engine/render/RenderBackends.h"
+#include "engine/render/gl/GLRenderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/actions/Actions.h"
@@ -63,6 +67,46 @@ TEST_F(RenderTest, SheetFramesDrawTheirOwnPixelsRotatedOrNot) {
     EXPECT_TRUE(isColor(f.at(200, 107), 0, 0, 255));
     EXPECT_TRUE(isBlack(f.at(206, 100)));
     EXPECT_EQ(litPixels(f, 150, 50, 250, 150), 8 * 16);
+}
+
+TEST_F(RenderTest, PicturesOverTheFrameEdgeDrawTheirVisiblePartInPlace) {
+    // 40 x 40 squares centred a quarter pixel inside two corners, and one
+    // turned 45 degrees across the left edge: only what lies inside the
+    // frame shows, exactly where it belongs (half a pixel off would light
+    // another row or column). A frame of odd sides takes the plain viewport.
+    auto* gl = dynamic_cast<GLRenderer*>(renderer_);
+    ASSERT_NE(gl, nullptr);
+    Texture2D* white = solidTexture("test/white40", 40, {255, 255, 255, 255});
+    for (auto [w, h] : {std::pair{kWidth, kHeight}, std::pair{kWidth - 1, kHeight - 1}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        gl->setPixelSize(w, h);
+        Director::getInstance().setDesignResolutionWidth(float(w));  // one point, one pixel
+        Director::getInstance().setFrameSize(Size(float(w), float(h)));
+        scene_->removeAllChildren();
+        for (Vec2 at : {Vec2(0.25f, 0.25f), Vec2(float(w) - 0.25f, float(h) - 0.25f), Vec2(0, 640)}) {
+            Sprite* s = Sprite::createWithTexture(white);
+            s->setPosition(at);
+            if (at.y == 640) s->setRotation(45);
+            scene_->addChild(s);
+        }
+        FramePixels f = drawFrame();
+        EXPECT_EQ(litPixels(f, 0, 0, 40, 40), 20 * 20);
+        EXPECT_TRUE(isColor(f.at(19, 19), 255, 255, 255));
+        EXPECT_TRUE(isBlack(f.at(20, 5)));
+        EXPECT_TRUE(isBlack(f.at(5, 20)));
+        EXPECT_EQ(litPixels(f, w - 40, h - 40, w, h), 20 * 20);
+        EXPECT_TRUE(isColor(f.at(w - 20, h - 20), 255, 255, 255));
+        EXPECT_TRUE(isBlack(f.at(w - 21, h - 5)));
+        // Half the diamond: 800 pixels give or take its slanted edges, none
+        // further right than its tip at 28.3.
+        EXPECT_NEAR(litPixels(f, 0, 600, 40, 680), 800, 40);
+        EXPECT_EQ(litPixels(f, 29, 600, 40, 680), 0);
+        EXPECT_TRUE(isColor(f.at(0, 640), 255, 255, 255));
+        EXPECT_TRUE(isColor(f.at(27, 640), 255, 255, 255));
+    }
+    gl->setPixelSize(kWidth, kHeight);
+    Director::getInstance().setDesignResolutionWidth(kWidth);
+    Director::getInstance().setFrameSize(Size(kWidth, kHeight));
 }
 
 TEST_F(RenderTest, FragmentShaderFromFileSamplesItsBoundTexture) {
