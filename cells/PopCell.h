@@ -104,6 +104,9 @@ public:
     static const char* scoreFontName(int level);
 
     // --- record ---------------------------------------------------------------
+    // First, next to the node's own fields that a move and a visit read:
+    // the ripple of a full board checks it for every cell in every frame.
+    bool rippling = false;
     int8_t kind = '0';
     int32_t row = -1;
     int32_t col = -1;
@@ -132,7 +135,6 @@ public:
     engine::Node* flameParticle = nullptr;
     engine::Node* birdSkeleton = nullptr;
     engine::Node* colourBallArmature = nullptr;
-    bool rippling = false;
     bool isRadial = false;
     engine::Node* bombBack = nullptr;
     engine::Node* cloudArmature = nullptr;
