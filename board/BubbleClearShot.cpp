@@ -54,7 +54,14 @@ public:
 private:
     template <class Place>
     void moveEach(Place place) {
-        for (const Wave& w : waves_) {
+        const size_t n = waves_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                const PopCell* ahead = waves_[i + kAhead].cell.get();
+                __builtin_prefetch(&ahead->getPosition(), 1);
+                __builtin_prefetch(&ahead->rippling);
+            }
+            const Wave& w = waves_[i];
             // A cell whose ripple was stopped (a missile that fired, a bat
             // that carries its bubble off) has moves of its own now.
             if (!w.cell->isRunning() || !w.cell->rippling) continue;
@@ -62,6 +69,10 @@ private:
         }
     }
 
+    // How far ahead the loop asks for a cell's memory. A full board's cells
+    // do not stay in the cache from one frame to the next (the visit walks
+    // them all in between); a few dozen cells ahead the loads overlap.
+    static constexpr size_t kAhead = 32;
     std::vector<Wave> waves_;
 };
 }  // namespace
