@@ -27,7 +27,11 @@ public:
         engine::RefPtr<PopCell> cell;
         engine::Vec2 home, push;
     };
-    explicit RippleAction(std::vector<Wave> waves) : waves_(std::move(waves)) { initWithDuration(0.45f); }
+    /// Every cell of the waves has just been marked rippling.
+    explicit RippleAction(std::vector<Wave> waves)
+        : waves_(std::move(waves)), stopsAtStart_(PopCell::rippleStops()), flagsKnown_(true) {
+        initWithDuration(0.45f);
+    }
     void update(float t) override {
         float s = t * 0.45f;
         // The piece of the move and its factor are the same for every cell:
@@ -49,22 +53,30 @@ public:
             moveEach([k](const Wave& w) { return w.home - w.push * 0.5f + w.push * k; });
         }
     }
-    engine::Action* clone() const override { return new RippleAction(waves_); }
+    engine::Action* clone() const override {
+        auto* copy = new RippleAction(waves_);
+        copy->flagsKnown_ = false;  // its cells may have ended their ripple
+        return copy;
+    }
 
 private:
     template <class Place>
     void moveEach(Place place) {
+        // A cell whose ripple was stopped (a missile that fired, a bat that
+        // carries its bubble off) has moves of its own now. Until some
+        // ripple is stopped, every cell of this one still ripples (only its
+        // own end clears their flags), and the loop reads of each cell only
+        // the node's fields that the move writes.
+        const bool anyStopped = !flagsKnown_ || PopCell::rippleStops() != stopsAtStart_;
         const size_t n = waves_.size();
         for (size_t i = 0; i < n; ++i) {
             if (i + kAhead < n) {
                 const PopCell* ahead = waves_[i + kAhead].cell.get();
                 __builtin_prefetch(&ahead->getPosition(), 1);
-                __builtin_prefetch(&ahead->rippling);
+                if (anyStopped) __builtin_prefetch(&ahead->rippling);
             }
             const Wave& w = waves_[i];
-            // A cell whose ripple was stopped (a missile that fired, a bat
-            // that carries its bubble off) has moves of its own now.
-            if (!w.cell->isRunning() || !w.cell->rippling) continue;
+            if (!w.cell->isRunning() || (anyStopped && !w.cell->rippling)) continue;
             w.cell->setPosition(place(w));
         }
     }
@@ -74,6 +86,8 @@ private:
     // them all in between); a few dozen cells ahead the loads overlap.
     static constexpr size_t kAhead = 32;
     std::vector<Wave> waves_;
+    uint32_t stopsAtStart_;  // PopCell::rippleStops() when the waves were made
+    bool flagsKnown_;        // whether every cell was rippling then
 };
 }  // namespace
 

@@ -31,6 +31,14 @@ public:
     void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) override;
 
     void setHanging(bool hanging) { this->hanging = hanging; }
+    /// Ends the cell's part in the ripple under way.
+    void stopRipple() {
+        rippling = false;
+        ++rippleStops_;
+    }
+    /// How many ripples of single cells were stopped so far: a ripple that
+    /// saw none since it began knows all its cells still ripple.
+    static uint32_t rippleStops() { return rippleStops_; }
     void showObstacle() {}
 
     // Idle ("wait") effects, started and stopped by the board's visibility
@@ -104,8 +112,8 @@ public:
     static const char* scoreFontName(int level);
 
     // --- record ---------------------------------------------------------------
-    // First, next to the node's own fields that a move and a visit read:
-    // the ripple of a full board checks it for every cell in every frame.
+    /// Set while the landing's ripple moves the cell; a cell that takes
+    /// moves of its own ends its part with stopRipple.
     bool rippling = false;
     int8_t kind = '0';
     int32_t row = -1;
@@ -162,6 +170,7 @@ public:
     bool batFlying = false;
 
 private:
+    static inline uint32_t rippleStops_ = 0;
     // The short idles' timers, made once and run again each time: an idle
     // that comes back every few seconds allocates nothing.
     engine::RefPtr<engine::Action> iceWaitTimer_, eggWaitTimer_;
