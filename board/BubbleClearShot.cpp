@@ -177,14 +177,18 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
     waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
-    // Every slot in reading order. The cells a few slots ahead are asked
-    // for early, so that their memory arrives while these are worked out:
-    // on a full board the walk waits on memory more than it computes.
+    // Every slot from the last to the first, and the ripple moves them in
+    // that order too: the visit of each frame walks the cells in reading
+    // order, so the last ones it walked are still in the cache, and the
+    // first ones come back in time for the next visit. The cells a few
+    // slots ahead are asked for early, so that their memory arrives while
+    // these are worked out: on a full board the walk waits on memory more
+    // than it computes.
     constexpr int kCols = BubbleNode::kCols, kSlots = BubbleNode::kRows * kCols, kAhead = 8;
     auto slot = [this](int i) { return cellLayer->grid[i / kCols][i % kCols]; };
-    for (int i = 0; i < kSlots; ++i) {
-        if (i + kAhead < kSlots) {
-            if (const PopCell* next = slot(i + kAhead)) {
+    for (int i = kSlots - 1; i >= 0; --i) {
+        if (i >= kAhead) {
+            if (const PopCell* next = slot(i - kAhead)) {
                 __builtin_prefetch(&next->rippling);
                 __builtin_prefetch(&next->isMissile);
                 __builtin_prefetch(&next->getPosition());
