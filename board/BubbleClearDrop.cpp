@@ -29,12 +29,16 @@ void BubbleClear::markHanging(PopCell* cell) {
 
 void BubbleClear::findBubbleToDrop() {
     if (!cellLayer) return;
-    for (auto& row : cellLayer->grid)
-        for (PopCell* cell : row)
-            if (cell) {
-                cell->setHanging(false);
-                cell->visited = false;
-            }
+    // From the last slot to the first: the frame's visit walked the cells in
+    // reading order, so the last ones are still in the cache, and the walks
+    // below, in reading order, then begin with cells this one just touched.
+    constexpr int kSlots = BubbleNode::kRows * BubbleNode::kCols;
+    PopCell* const* slots = &cellLayer->grid[0][0];
+    for (int i = kSlots - 1; i >= 0; --i)
+        if (PopCell* cell = slots[i]) {
+            cell->setHanging(false);
+            cell->visited = false;
+        }
 
     bool nails = cellLayer->presenceFlags[PRESENT_NAIL];
     for (int r = 0; r < BubbleNode::kRows; ++r) {

@@ -27,7 +27,11 @@ public:
         engine::RefPtr<PopCell> cell;
         engine::Vec2 home, push;
     };
-    explicit RippleAction(std::vector<Wave> waves) : waves_(std::move(waves)) { initWithDuration(0.45f); }
+    /// Every cell of the waves has just been marked rippling.
+    explicit RippleAction(std::vector<Wave> waves)
+        : waves_(std::move(waves)), stopsAtStart_(PopCell::rippleStops()), flagsKnown_(true) {
+        initWithDuration(0.45f);
+    }
     void update(float t) override {
         float s = t * 0.45f;
         // The piece of the move and its factor are the same for every cell:
@@ -49,20 +53,41 @@ public:
             moveEach([k](const Wave& w) { return w.home - w.push * 0.5f + w.push * k; });
         }
     }
-    engine::Action* clone() const override { return new RippleAction(waves_); }
+    engine::Action* clone() const override {
+        auto* copy = new RippleAction(waves_);
+        copy->flagsKnown_ = false;  // its cells may have ended their ripple
+        return copy;
+    }
 
 private:
     template <class Place>
     void moveEach(Place place) {
-        for (const Wave& w : waves_) {
-            // A cell whose ripple was stopped (a missile that fired, a bat
-            // that carries its bubble off) has moves of its own now.
-            if (!w.cell->isRunning() || !w.cell->rippling) continue;
+        // A cell whose ripple was stopped (a missile that fired, a bat that
+        // carries its bubble off) has moves of its own now. Until some
+        // ripple is stopped, every cell of this one still ripples (only its
+        // own end clears their flags), and the loop reads of each cell only
+        // the node's fields that the move writes.
+        const bool anyStopped = !flagsKnown_ || PopCell::rippleStops() != stopsAtStart_;
+        const size_t n = waves_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                const PopCell* ahead = waves_[i + kAhead].cell.get();
+                __builtin_prefetch(&ahead->getPosition(), 1);
+                if (anyStopped) __builtin_prefetch(&ahead->rippling);
+            }
+            const Wave& w = waves_[i];
+            if (!w.cell->isRunning() || (anyStopped && !w.cell->rippling)) continue;
             w.cell->setPosition(place(w));
         }
     }
 
+    // How far ahead the loop asks for a cell's memory. A full board's cells
+    // do not stay in the cache from one frame to the next (the visit walks
+    // them all in between); a few dozen cells ahead the loads overlap.
+    static constexpr size_t kAhead = 32;
     std::vector<Wave> waves_;
+    uint32_t stopsAtStart_;  // PopCell::rippleStops() when the waves were made
+    bool flagsKnown_;        // whether every cell was rippling then
 };
 }  // namespace
 
@@ -152,14 +177,18 @@ void BubbleClear::doShootShakeAction(PopCell* landed) {
     engine::Vec2 origin = landed->getPosition();
     std::vector<RippleAction::Wave> waves;
     waves.reserve(static_cast<size_t>(cellLayer->getChildrenCount()));
-    // Every slot in reading order. The cells a few slots ahead are asked
-    // for early, so that their memory arrives while these are worked out:
-    // on a full board the walk waits on memory more than it computes.
+    // Every slot from the last to the first, and the ripple moves them in
+    // that order too: the visit of each frame walks the cells in reading
+    // order, so the last ones it walked are still in the cache, and the
+    // first ones come back in time for the next visit. The cells a few
+    // slots ahead are asked for early, so that their memory arrives while
+    // these are worked out: on a full board the walk waits on memory more
+    // than it computes.
     constexpr int kCols = BubbleNode::kCols, kSlots = BubbleNode::kRows * kCols, kAhead = 8;
     auto slot = [this](int i) { return cellLayer->grid[i / kCols][i % kCols]; };
-    for (int i = 0; i < kSlots; ++i) {
-        if (i + kAhead < kSlots) {
-            if (const PopCell* next = slot(i + kAhead)) {
+    for (int i = kSlots - 1; i >= 0; --i) {
+        if (i >= kAhead) {
+            if (const PopCell* next = slot(i - kAhead)) {
                 __builtin_prefetch(&next->rippling);
                 __builtin_prefetch(&next->isMissile);
                 __builtin_prefetch(&next->getPosition());

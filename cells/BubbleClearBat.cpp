@@ -52,7 +52,7 @@ void BubbleClear::doBat(PopCell* cell) {
     cell->visited = true;
     cell->doBatFly();
     cell->stopAllActions();
-    cell->rippling = false;
+    cell->stopRipple();
     engine::RefPtr<PopCell> hold(cell);
     cell->runAction(engine::Sequence::create({engine::MoveTo::create(0.8f, getPositionWithBubbleNode(to.row, to.col)),
                                               engine::CallFunc::create([this, hold] {

@@ -62,7 +62,7 @@ void BubbleClear::doMissile(PopCell* missile) {
         missile->doBatEscape();
     }
     missile->stopAllActions();
-    missile->rippling = false;
+    missile->stopRipple();
     missile->setPosition(getPositionWithBubbleNode(missile->row, missile->col));
 
     char line = lineOf(static_cast<char>(missile->kind));

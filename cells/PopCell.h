@@ -31,6 +31,14 @@ public:
     void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint16_t cameraFlag) override;
 
     void setHanging(bool hanging) { this->hanging = hanging; }
+    /// Ends the cell's part in the ripple under way.
+    void stopRipple() {
+        rippling = false;
+        ++rippleStops_;
+    }
+    /// How many ripples of single cells were stopped so far: a ripple that
+    /// saw none since it began knows all its cells still ripple.
+    static uint32_t rippleStops() { return rippleStops_; }
     void showObstacle() {}
 
     // Idle ("wait") effects, started and stopped by the board's visibility
@@ -104,6 +112,9 @@ public:
     static const char* scoreFontName(int level);
 
     // --- record ---------------------------------------------------------------
+    /// Set while the landing's ripple moves the cell; a cell that takes
+    /// moves of its own ends its part with stopRipple.
+    bool rippling = false;
     int8_t kind = '0';
     int32_t row = -1;
     int32_t col = -1;
@@ -132,7 +143,6 @@ public:
     engine::Node* flameParticle = nullptr;
     engine::Node* birdSkeleton = nullptr;
     engine::Node* colourBallArmature = nullptr;
-    bool rippling = false;
     bool isRadial = false;
     engine::Node* bombBack = nullptr;
     engine::Node* cloudArmature = nullptr;
@@ -160,6 +170,7 @@ public:
     bool batFlying = false;
 
 private:
+    static inline uint32_t rippleStops_ = 0;
     // The short idles' timers, made once and run again each time: an idle
     // that comes back every few seconds allocates nothing.
     engine::RefPtr<engine::Action> iceWaitTimer_, eggWaitTimer_;

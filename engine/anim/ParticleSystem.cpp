@@ -245,8 +245,14 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     const Vec2 here = getPosition();
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
+    // One pair of lists for every system's draws, kept for the process: a
+    // burst's sparks are drawn every frame, and the renderer copies what it
+    // is handed, so a draw allocates only when it holds more than any
+    // before it.
+    static std::vector<Vertex>& vertices = *new std::vector<Vertex>();
+    static std::vector<uint16_t>& indices = *new std::vector<uint16_t>();
+    vertices.clear();
+    indices.clear();
     vertices.reserve(particles_.size() * 4);
     indices.reserve(particles_.size() * 6);
     auto flush = [&] {

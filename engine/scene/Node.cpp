@@ -319,10 +319,6 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry -----------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) {
-    position_ = p;
-    touchTransform();
-}
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     touchTransform();

@@ -72,7 +72,12 @@ public:
     const std::string& getName() const { return name_; }
 
     // --- geometry ----------------------------------------------------------
-    virtual void setPosition(const Vec2& p);
+    /// Not virtual, and inline: a ripple or a fall moves thousands of
+    /// nodes a frame, and a move is a few stores.
+    void setPosition(const Vec2& p) {
+        position_ = p;
+        touchTransform();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -226,7 +231,14 @@ protected:
     /// a subclass whose draw reports nothing sent calls it for whatever
     /// else decides whether it sends anything.
     void markChanged() {
-        if (changedAt_ != visitEpoch_) markChangedUpwards();
+        if (changedAt_ == visitEpoch_) return;
+        // markChangedUpwards' first step, here: most changes are to a node
+        // whose parent is marked already (the cells of a board that moves).
+        skippable_ = false;
+        replayable_ = false;
+        if (!visible_) return;
+        changedAt_ = visitEpoch_;
+        if (parent_ && parent_->changedAt_ != visitEpoch_) parent_->markChangedUpwards();
     }
     /// For a type whose visit does more than walk and draw the subtree (a
     /// clip, a scroll bar): its parent then always calls that visit, which
@@ -272,65 +284,68 @@ private:
     /// parent * local, recomputed only when either changed since last time.
     const Mat4& worldTransformFor(const Mat4& parentTransform);
 
+    // What a move, a visit and a look at the node's bounds read come first,
+    // side by side: a frame that moves two thousand cells of a board and
+    // then walks them touches two cache lines of each rather than seven.
+    //
+    // When the subtree last changed, in visit epochs (see markChanged).
+    uint32_t changedAt_ = 0;
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
-    uint32_t orderOfArrival_ = 0;
-    int localZOrder_ = 0;
-    int tag_ = -1;
-    std::string name_;
-
     Vec2 position_;
-    float positionZ_ = 0;
-    Vec2 anchorPoint_;
-    bool ignoreAnchor_ = false;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0, rotationX_ = 0;
-
     bool visible_ = true;
-    uint8_t opacity_ = 255, displayedOpacity_ = 255;
-    bool cascadeOpacity_ = false;
-    Color3B color_, displayedColor_;
-    bool cascadeColor_ = false;
-    uint16_t cameraMask_ = kCameraFlagDefault;
-
     bool running_ = false;
-    bool batchesEffects_ = false;
-    bool drawnAsEffect_ = false;
-    void* userData_ = nullptr;
-
     mutable bool transformDirty_ = true;
-    mutable bool localFlat_ = false;  // localTransform_ holds a 2D matrix
-    mutable Mat4 localTransform_;
-    // The last parent transform seen by a visit and the product with it; a
-    // node at rest under a parent at rest multiplies nothing.
-    Mat4 visitParent_, visitWorld_;
     bool visitWorldValid_ = false;
-    bool worldFlat_ = false;  // visitWorld_ is 2D only
-    bool visitParentKept_ = false;  // visitParent_ holds the last matrix handed in
-    uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
-
-    // What the last full visit found, to tell whether this one may skip:
-    // when the subtree last changed (in visit epochs) and when and how it
-    // was last walked, and whether that walk sent nothing.
     // skippable_ says the last full visit sent nothing and nothing changed
     // since; marking a change clears it. The world stamp and the pass's
     // renderer and view (one number) say whether the subtree moved.
-    uint32_t changedAt_ = 0, stampAtFullVisit_ = 0, contextAtFullVisit_ = 0;
-    uint16_t cameraAtFullVisit_ = 0;
     bool skippable_ = false;
     bool plainVisit_ = true;
-    // Whether the last walk (or replay) may be replayed, and its draws: a
-    // stretch of the last pass's list of nodes that sent.
+    // Whether the last walk (or replay) may be replayed (see replay).
     bool replayable_ = false;
-    uint32_t replayFirst_ = 0, replayCount_ = 0, replayEpoch_ = 0;
+    bool ignoreAnchor_ = false;
+    uint32_t visitStamp_ = 0, parentStampSeen_ = 0;
+    // When and how the last full visit walked the subtree, to tell whether
+    // this one may skip it.
+    uint32_t stampAtFullVisit_ = 0, contextAtFullVisit_ = 0;
+    uint16_t cameraAtFullVisit_ = 0;
+    uint16_t cameraMask_ = kCameraFlagDefault;
+    // The last walk's draws: a stretch of the last pass's list of nodes
+    // that sent.
+    uint32_t replayEpoch_ = 0;
+    mutable std::vector<Node*> children_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float positionZ_ = 0;
+    float rotation_ = 0, rotationX_ = 0;
+    uint32_t visitedIn_ = 0;  // the epoch of its last visit
     bool effectAtFullVisit_ = false;  // whether the walk began inside an effect
-    uint32_t visitedIn_ = 0;        // the epoch of its last visit
+    bool drawnAsEffect_ = false;
+    bool batchesEffects_ = false;
+    bool worldFlat_ = false;  // visitWorld_ is 2D only
+    bool visitParentKept_ = false;  // visitParent_ holds the last matrix handed in
+    mutable bool localFlat_ = false;  // localTransform_ holds a 2D matrix
+    mutable bool childrenDirty_ = false;
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
+    Color3B color_, displayedColor_;
+    uint32_t replayFirst_ = 0, replayCount_ = 0;
+    uint32_t orderOfArrival_ = 0;
+    int localZOrder_ = 0;
+    int tag_ = -1;
     mutable uint32_t childrenVersion_ = 0;  // changes when the children list does
 
     // The node's running actions in starting order (kept by the manager).
     ActionEntry *actionsHead_ = nullptr, *actionsTail_ = nullptr;
+    void* userData_ = nullptr;
+    std::string name_;
+
+    mutable Mat4 localTransform_;
+    // The last parent transform seen by a visit and the product with it; a
+    // node at rest under a parent at rest multiplies nothing.
+    Mat4 visitParent_, visitWorld_;
 };
 
 }  // namespace engine

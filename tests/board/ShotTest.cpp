@@ -63,6 +63,29 @@ TEST_F(ShotTest, RippleMovesNearCellsFurthest) {
     EXPECT_FALSE(near->rippling);
 }
 
+TEST_F(ShotTest, ACellWhoseRippleStopsKeepsItsOwnMoves) {
+    // A missile or a bat takes a rippling cell over: from then on the ripple
+    // leaves it where its own moves put it, and moves the others to the end.
+    layout({"11", "00", "000"});
+    PopCell* taken = at(0, 0);
+    PopCell* other = at(0, 1);
+    engine::Vec2 otherHome = other->getPosition();
+    land('2', 2, 2);
+    frames(3);
+    taken->stopRipple();
+    const engine::Vec2 own{123, 456};
+    taken->setPosition(own);
+    frames(3);
+    EXPECT_EQ(taken->getPosition(), own);
+    EXPECT_NE(other->getPosition(), otherHome);
+    EXPECT_TRUE(other->rippling);
+    frames(22);
+    EXPECT_EQ(taken->getPosition(), own);
+    EXPECT_FALSE(taken->rippling);
+    EXPECT_EQ(other->getPosition(), otherHome);
+    EXPECT_FALSE(other->rippling);
+}
+
 TEST_F(ShotTest, ShotTakesOverATransparentBubbleInItsSlot) {
     layout({"1", "N"});
     engine::RefPtr<PopCell> glass(at(1, 0));
