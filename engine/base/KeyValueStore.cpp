@@ -235,6 +235,7 @@ std::string KeyValueStore::defaultPath() {
 bool KeyValueStore::open(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     close();
+    known_.clear();
     path_ = path.empty() ? defaultPath() : path;
 
     std::filesystem::path parent = std::filesystem::path(path_).parent_path();
@@ -273,6 +274,7 @@ void KeyValueStore::close() {
         log("KeyValueStore: the write of %s (%lld) could not be stored and is lost", key.c_str(),
             static_cast<long long>(p.value));
     pending_.clear();
+    known_.clear();
     db_.reset();
     path_.clear();
 }
@@ -291,6 +293,7 @@ bool KeyValueStore::ensureOpen() const {
 void KeyValueStore::recoverFromDamage(const char* what) {
     if (!db_ || db_->inMemory) return;
     std::string path = path_;
+    known_.clear();
     db_.reset();  // closes the file before it is renamed
     std::string aside = setAside(path);
     if (!aside.empty())
@@ -307,6 +310,11 @@ bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) cons
         value = p->second.value;
         return true;
     }
+    if (auto k = known_.find(key); k != known_.end()) {
+        if (!k->second.present || k->second.kind != kind) return false;
+        value = k->second.value;
+        return true;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureOpen()) return false;
         sqlite3_stmt* s = db_->select;
@@ -318,12 +326,17 @@ bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) cons
             std::string t = type ? reinterpret_cast<const char*>(type) : "";
             int64_t v = sqlite3_column_int64(s, 1);
             sqlite3_reset(s);
+            // A type of neither kind (written by something else) is not
+            // kept: every read of it gives the default, as before.
+            if (t == kTypeBool || t == kTypeInt)
+                known_[key] = Known{true, t == kTypeBool ? Kind::Bool : Kind::Int, v};
             if (t != (kind == Kind::Bool ? kTypeBool : kTypeInt)) return false;
             value = v;
             return true;
         }
         if (code == SQLITE_DONE) {
             sqlite3_reset(s);
+            known_[key] = Known{false, kind, 0};
             return false;
         }
         std::string error = sqlite3_errmsg(db_->db);
@@ -347,6 +360,7 @@ bool KeyValueStore::writeNow(const std::string& key, Kind kind, int64_t value) {
         int code = sqlite3_step(s);
         if (code == SQLITE_DONE) {
             sqlite3_reset(s);
+            known_[key] = Known{true, kind, value};
             return true;
         }
         std::string error = sqlite3_errmsg(db_->db);

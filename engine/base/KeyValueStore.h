@@ -41,6 +41,12 @@ namespace engine {
 /// later write and by retryPendingWrites(), until it lands. Closing with
 /// writes still pending logs each one that is lost.
 ///
+/// Reads: a value read or written once is kept in memory and read from
+/// there after, since the game asks for some (the sound switch, say) several
+/// times a frame and a read of the file is a transaction with system calls.
+/// This process is the store's only writer; a value another process writes
+/// to the file while it is open is seen after the next open().
+///
 /// All calls are serialised by a mutex. A forked child must open its own
 /// store (call open()) rather than use one inherited from its parent.
 class KeyValueStore {
@@ -96,6 +102,15 @@ private:
     std::unique_ptr<Db> db_;
     std::string path_;
     std::map<std::string, Pending> pending_;
+    // What the file held for a key when last read or written here; absent
+    // keys are kept too (present false). Emptied whenever the file changes
+    // under it: open, close, a damaged file set aside.
+    struct Known {
+        bool present;
+        Kind kind;
+        int64_t value;
+    };
+    mutable std::map<std::string, Known, std::less<>> known_;
     int busyTimeoutMs_ = 5000;
     mutable std::recursive_mutex mutex_;
 };
