@@ -41,9 +41,18 @@ std::string AudioEngine::resolve(const std::string& path) {
     return full;
 }
 
+// Nobody takes the record in the desktop game, so it fills up in a long
+// session: dropping the oldest one at a time would move ten thousand
+// entries for every sound. It may hold up to twice the limit and drops the
+// older half at once; takePlayed gives out the newest kMaxRecorded.
 void AudioEngine::record(PlayedSound sound) {
     played_.push_back(std::move(sound));
-    if (played_.size() > kMaxRecorded) played_.erase(played_.begin(), played_.begin() + (played_.size() - kMaxRecorded));
+    if (played_.size() >= 2 * kMaxRecorded) dropOldest(played_);
+}
+
+void AudioEngine::dropOldest(std::vector<PlayedSound>& sounds) {
+    if (sounds.size() > kMaxRecorded)
+        sounds.erase(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(sounds.size() - kMaxRecorded));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -77,6 +86,7 @@ int AudioEngine::getPlayingEffectCount() const { return impl_->playingEffectCoun
 std::vector<PlayedSound> AudioEngine::takePlayed() {
     std::vector<PlayedSound> out;
     out.swap(played_);
+    dropOldest(out);
     return out;
 }
 

@@ -73,6 +73,7 @@ private:
     std::string musicPath_;
     std::string resolve(const std::string& path);
     void record(PlayedSound sound);
+    static void dropOldest(std::vector<PlayedSound>& sounds);
 };
 
 }  // namespace engine

@@ -91,6 +91,21 @@ TEST_F(AudioEngineTest, NullBackendRecordsMusicAndEffectsInOrder) {
     EXPECT_TRUE(audio().takePlayed().empty());
 }
 
+// A record nobody takes keeps the newest ten thousand, oldest first, however
+// long it ran (also past the point where it drops its older half).
+TEST_F(AudioEngineTest, AnUntakenRecordKeepsTheNewestTenThousandInOrder) {
+    audio().init(AudioEngine::Backend::Null);
+    for (int count : {9999, 10000, 19999, 20000, 25001}) {
+        // The pitch numbers the sounds.
+        for (int i = 0; i < count; ++i) audio().playEffect("Sounds/shoot.wav", false, static_cast<float>(i));
+        auto played = audio().takePlayed();
+        const size_t kept = std::min(count, 10000);
+        ASSERT_EQ(played.size(), kept) << count;
+        EXPECT_EQ(played.front().pitch, static_cast<float>(count - static_cast<int>(kept))) << count;
+        EXPECT_EQ(played.back().pitch, static_cast<float>(count - 1)) << count;
+    }
+}
+
 TEST_F(AudioEngineTest, NullBackendIsInUseBeforeInit) {
     // (The singleton may have been initialised by an earlier test; shutdown()
     // in TearDown leaves the null backend, as before any init().)
