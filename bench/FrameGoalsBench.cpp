@@ -25,13 +25,11 @@
 #endif
 
 #include "bench/CpuClock.h"
-#include "app/LevelContent.h"
-#include "app/LoadingScene.h"
+#include "bench/ShippedContent.h"
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/PopCell.h"
 #include "cells/AnimationPool.h"
-#include "engine/anim/ArmatureCache.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/RenderBackends.h"
@@ -76,15 +74,7 @@ using benchclock::threadCpuSeconds;
 
 /// What the start-up loading and the level loading screens load before a
 /// level shows: without it a level draws its cells empty.
-void loadShippedContent() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    for (const char* image : LoadingScene::imageNames) engine::TextureCache::getInstance().addImage(image);
-    for (const char* name : LoadingScene::cocoAniNames)
-        engine::ArmatureCache::getInstance().addArmatureFile(std::string(name) + ".ExportJson");
-    LevelContent::loadLevelContentNow();
-}
+using benchcontent::loadShippedContent;
 
 BubbleClear* runningBoard() { return AnimationPool::getInstance()->board; }
 

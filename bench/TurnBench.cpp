@@ -19,6 +19,7 @@
 #endif
 
 #include "bench/CpuClock.h"
+#include "bench/ShippedContent.h"
 #include "board/BubbleClear.h"
 #include "board/BubbleNode.h"
 #include "cells/AnimationPool.h"
@@ -29,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tools/bot/LocalStage.h"
 
 namespace {
 
@@ -140,6 +142,10 @@ double median(std::vector<double> v) {
 }
 
 void BM_TurnWorstFullBoard(benchmark::State& state) {
+    // The cells draw the game's own pictures and bursts, and the store is a
+    // scratch one, as in the bot games.
+    bot::LocalStage stage;
+    benchcontent::loadShippedContent();
     engine::NullRenderer renderer;
     engine::Director& director = engine::Director::getInstance();
     director.setRenderer(&renderer);
@@ -206,6 +212,8 @@ namespace {
 /// them: the landing step (ripple, match, burst decision) and the hanging
 /// check that lets 2376 cells fall, followed by the judgement.
 void BM_TurnPieces(benchmark::State& state) {
+    bot::LocalStage stage;
+    benchcontent::loadShippedContent();
     engine::NullRenderer renderer;
     engine::Director& director = engine::Director::getInstance();
     director.setRenderer(&renderer);
