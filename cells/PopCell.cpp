@@ -79,9 +79,12 @@ void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransf
         // replaces another (the scroll that follows a hanging check) leaves
         // the layer still for a frame, and a whole visit of every hidden
         // cell of a deep board then would be spent on cells that move on.
+        // Nor is a cell the landing's ripple has just taken still, however
+        // it stands in the landing's frame: it moves from the next one on.
         const uint32_t under = layer->stampOfView(parentTransform);
         const engine::Vec2& at = getPosition();
-        const bool still = under != 0 && under == hiddenUnder_ && at.x == hiddenAt_.x && at.y == hiddenAt_.y;
+        const bool still =
+            !rippling && under != 0 && under == hiddenUnder_ && at.x == hiddenAt_.x && at.y == hiddenAt_.y;
         hiddenUnder_ = under;
         hiddenAt_ = at;
         if (!still) {

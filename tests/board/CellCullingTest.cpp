@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/LevelContent.h"
+#include "engine/actions/Action.h"
 #include "board/BubbleNode.h"
 #include "board/FallingBody.h"
 #include "board/GridGeometry.h"
@@ -98,6 +99,50 @@ TEST_F(CellCullingTest, ACellRestingOutOfViewShowsTheFrameItOrTheLayerMovesIn) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(drawn(), 0u);
     layer_->setPosition({0, g.rowY(0) - g.rowY(80)});  // the layer brings row 80 up to row 0's place
     EXPECT_EQ(drawn(), inView) << "the layer moved the cell into view";
+}
+
+// A hidden cell is walked whole once when it has kept still, so that the
+// walk can pass over it afterwards; a cell the landing's ripple has just
+// taken moves from the next frame on, and walking it whole then is waste
+// (on a deep board, a thousand cells of it in the landing's frame).
+TEST_F(CellCullingTest, AHiddenCellTheRippleHasTakenIsNotWalkedWhole) {
+    struct CountingCell : PopCell {
+        int walkedWhole = 0;  // the cell's own draw runs only in a whole visit
+        void draw(engine::Renderer& renderer, const engine::Mat4& transform) override {
+            ++walkedWhole;
+            PopCell::draw(renderer, transform);
+        }
+    };
+    GridGeometry g = GridGeometry::current();
+    CountingCell* cell = engine::createWith(new CountingCell(), [](CountingCell& c) {
+        if (!c.init()) return false;
+        return c.initWithType('1', 80, 5);
+    });
+    cell->setPosition(g.slotCentre(80, 5));  // far below the view
+    layer_->addChild(cell, 1);
+    plain_->setVisible(false);
+    // A cell in view that sways every frame, as a board's cells do while a
+    // turn runs: the layer is walked in every frame.
+    PopCell* swaying = addCell(0, 5).first;
+    const float x = swaying->getPositionX();
+    auto wholeWalksIn = [&](int n) {
+        cell->walkedWhole = 0;
+        for (int i = 0; i < n; ++i) {
+            swaying->setPositionX(swaying->getPositionX() == x ? x + 1 : x);
+            frames(1);
+        }
+        return cell->walkedWhole;
+    };
+    EXPECT_EQ(wholeWalksIn(5), 1) << "a hidden cell at rest is walked whole once, then passed over";
+    for (bool ripples : {false, true}) {
+        // The layer moves a point along: the cell is walked again, and
+        // stands still under the layer from the next frame.
+        layer_->setPosition(layer_->getPosition() + engine::Vec2(1, 0));
+        cell->rippling = ripples;
+        EXPECT_EQ(wholeWalksIn(4), ripples ? 0 : 1) << (ripples ? "rippling" : "still");
+    }
+    cell->rippling = false;
+    EXPECT_EQ(wholeWalksIn(4), 1) << "its ripple over, the cell rests again";
 }
 
 TEST_F(CellCullingTest, ACellFallingFromAHiddenRowShowsOnItsWayDown) {
