@@ -176,13 +176,20 @@ namespace {
 // Mesa's software renderer takes the memory for each frame's commands from
 // the heap as it draws and gives it back once the frame is rasterised; the
 // C library then hands the top of the heap back to the system, so the next
-// frame faults every page in again (about 500 pages a frame of 5,000
-// sprites). Keeping up to this much free at the top reuses those pages.
-constexpr int kKeptHeapTop = 8 << 20;
+// frame faults every page in again (about 330 pages a frame of 5,000
+// sprites). A fixed trim threshold keeps that memory. Fixing it also stops
+// the library from raising its thresholds as large blocks come and go, as
+// it otherwise does up to 32 MiB for mapping and twice that for trimming:
+// left lower, every decoded picture's pixels were mapped, or trimmed away,
+// and faulted in afresh, page by page (decoding ran 30 to 60 % slower once
+// a GL renderer existed). Both are set where the library would settle.
+constexpr int kMappedFrom = 32 << 20;
+constexpr int kKeptHeapTop = 2 * kMappedFrom;
 
 void keepFrameMemory() {
 #if defined(__GLIBC__)
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptHeapTop) == 1;
+    static const bool kept =
+        mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, kKeptHeapTop) == 1;
     (void)kept;
 #endif
 }
