@@ -77,6 +77,17 @@ public:
     /// Changes whenever the layer's world transform does; 0 when layerWorld
     /// is not the one the layer's visit computed.
     uint32_t stampOfView(const engine::Mat4& layerWorld) const { return worldStampOf(layerWorld); }
+    /// Whether a hidden cell that has come to rest may have its one whole
+    /// visit in this frame. A few hundred a frame: when a deep board's
+    /// ripple ends, two thousand cells come to rest in the same frame, and
+    /// walking them all at once made that the turn's slowest frame; the
+    /// rest wait a frame or a few, as cheap as any hidden cell.
+    bool takeWholeVisit() const {
+        if (wholeVisitsLeft_ == 0) return false;
+        --wholeVisitsLeft_;
+        return true;
+    }
+    static constexpr int kWholeVisitsPerFrame = 256;
 
     PopCell* grid[kRows][kCols] = {};
     std::vector<std::string> specialLists[kRows][kCols];
@@ -93,5 +104,6 @@ private:
     enum class View { Unknown, Unmeasured, Known };
     mutable View viewState_ = View::Unknown;
     mutable float clipYx_ = 0, clipYy_ = 0, clipY0_ = 0, clipW_ = 1;
+    mutable int wholeVisitsLeft_ = 0;  // in the visit under way
     static const BubbleNode* inVisit_;
 };

@@ -20,6 +20,7 @@ void BubbleNode::visit(engine::Renderer& renderer, const engine::Mat4& parentTra
     // known: working it out here would read the layer's local transform
     // before the visit has seen that it changed.
     viewState_ = View::Unmeasured;
+    wholeVisitsLeft_ = kWholeVisitsPerFrame;
     Node::visit(renderer, parentTransform, cameraFlag);
     inVisit_ = outer;
     viewState_ = View::Unknown;

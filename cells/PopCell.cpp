@@ -95,6 +95,7 @@ void PopCell::visit(engine::Renderer& renderer, const engine::Mat4& parentTransf
             ++hiddenStillFrames_;
             return;
         }
+        if (!layer->takeWholeVisit()) return;
     } else {
         hiddenUnder_ = 0;
         hiddenStillFrames_ = 0;

@@ -60,6 +60,31 @@ protected:
         return culled;
     }
 
+    /// A cell that counts its whole visits: its own draw runs only then.
+    struct CountingCell : PopCell {
+        int walkedWhole = 0;
+        void draw(engine::Renderer& renderer, const engine::Mat4& transform) override {
+            ++walkedWhole;
+            PopCell::draw(renderer, transform);
+        }
+    };
+    CountingCell* addCountingCell(int row, int col) {
+        CountingCell* cell = engine::createWith(new CountingCell(), [row, col](CountingCell& c) {
+            if (!c.init()) return false;
+            return c.initWithType('1', row, col);
+        });
+        cell->setPosition(GridGeometry::current().slotCentre(row, col));
+        layer_->addChild(cell, 1);
+        return cell;
+    }
+    /// One frame in which a cell in view sways by a point, as a board's
+    /// cells do while a turn runs: the layer is walked in every frame.
+    void sway(PopCell* inView) {
+        const float x = GridGeometry::current().slotCentre(inView->row, inView->col).x;
+        inView->setPositionX(inView->getPositionX() == x ? x + 1 : x);
+        frames(1);
+    }
+
     BubbleNode* layer_ = nullptr;
     engine::Node* plain_ = nullptr;
 };
@@ -106,31 +131,12 @@ TEST_F(CellCullingTest, ACellRestingOutOfViewShowsTheFrameItOrTheLayerMovesIn) {
 // taken moves from the next frame on, and walking it whole then is waste
 // (on a deep board, a thousand cells of it in the landing's frame).
 TEST_F(CellCullingTest, AHiddenCellTheRippleHasTakenIsNotWalkedWhole) {
-    struct CountingCell : PopCell {
-        int walkedWhole = 0;  // the cell's own draw runs only in a whole visit
-        void draw(engine::Renderer& renderer, const engine::Mat4& transform) override {
-            ++walkedWhole;
-            PopCell::draw(renderer, transform);
-        }
-    };
-    GridGeometry g = GridGeometry::current();
-    CountingCell* cell = engine::createWith(new CountingCell(), [](CountingCell& c) {
-        if (!c.init()) return false;
-        return c.initWithType('1', 80, 5);
-    });
-    cell->setPosition(g.slotCentre(80, 5));  // far below the view
-    layer_->addChild(cell, 1);
+    CountingCell* cell = addCountingCell(80, 5);  // far below the view
     plain_->setVisible(false);
-    // A cell in view that sways every frame, as a board's cells do while a
-    // turn runs: the layer is walked in every frame.
     PopCell* swaying = addCell(0, 5).first;
-    const float x = swaying->getPositionX();
     auto wholeWalksIn = [&](int n) {
         cell->walkedWhole = 0;
-        for (int i = 0; i < n; ++i) {
-            swaying->setPositionX(swaying->getPositionX() == x ? x + 1 : x);
-            frames(1);
-        }
+        for (int i = 0; i < n; ++i) sway(swaying);
         return cell->walkedWhole;
     };
     EXPECT_EQ(wholeWalksIn(5), 1) << "a hidden cell at rest is walked whole once, then passed over";
@@ -143,6 +149,31 @@ TEST_F(CellCullingTest, AHiddenCellTheRippleHasTakenIsNotWalkedWhole) {
     }
     cell->rippling = false;
     EXPECT_EQ(wholeWalksIn(4), 1) << "its ripple over, the cell rests again";
+}
+
+// Two thousand hidden cells come to rest in the same frame when a deep
+// board's ripple ends; their whole visits are spread over a few frames.
+TEST_F(CellCullingTest, HiddenCellsComingToRestTogetherAreWalkedWholeAFewHundredAFrame) {
+    std::vector<CountingCell*> hidden;
+    for (int r = 100; r < 160; ++r)
+        for (int c = 0; c < 10; ++c) hidden.push_back(addCountingCell(r, c));
+    plain_->setVisible(false);
+    PopCell* swaying = addCell(0, 5).first;
+    std::vector<int> perFrame;
+    for (int i = 0; i < 12; ++i) {
+        for (CountingCell* cell : hidden) cell->walkedWhole = 0;
+        sway(swaying);
+        int walked = 0;
+        for (CountingCell* cell : hidden) walked += cell->walkedWhole;
+        perFrame.push_back(walked);
+    }
+    int total = 0;
+    for (int walked : perFrame) {
+        EXPECT_LE(walked, BubbleNode::kWholeVisitsPerFrame);
+        total += walked;
+    }
+    EXPECT_EQ(total, static_cast<int>(hidden.size())) << "every hidden cell walked whole exactly once";
+    EXPECT_EQ(perFrame.back(), 0);
 }
 
 TEST_F(CellCullingTest, ACellFallingFromAHiddenRowShowsOnItsWayDown) {
