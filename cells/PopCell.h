@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 class Animations;
-namespace engine {
-class Action;
-}
 
 /// One bubble: a cell of the board's grid, a launcher bubble or a booster
 /// bubble. Its kind is the level file's one-character code; row and column

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/LevelContent.h"
-#include "engine/actions/Action.h"
 #include "board/BubbleNode.h"
 #include "board/FallingBody.h"
 #include "board/GridGeometry.h"
